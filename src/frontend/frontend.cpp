@@ -1,0 +1,55 @@
+#include "frontend/frontend.h"
+
+#include "frontend/headless/headless.h"
+#include "pc/machine.h"
+#ifdef VELMORA_HAVE_SDL
+#include "frontend/sdl/sdl_frontend.h"
+#endif
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string env_or(const std::string& name, const char* fallback) {
+    const char* v = std::getenv(name.c_str());
+    return v && *v ? v : fallback;
+}
+
+// argv[0] made absolute, so that the program finds its files beside itself
+// whatever the current directory.
+std::string own_path(const char* argv0) {
+    char resolved[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
+    if (n > 0) {
+        resolved[n] = '\0';
+        return resolved;
+    }
+    return argv0 ? argv0 : "";
+}
+
+}  // namespace
+
+int run_with_front_end(const ProgramIdentity& program, int argc, char** argv,
+                       ProgramMain program_main) {
+    pc::Machine& m = pc::machine();
+    m.dos.program_path = own_path(argc > 0 ? argv[0] : nullptr);
+
+    const std::string prefix = program.env_prefix;
+    const std::string script = env_or(prefix + "_SCRIPT", "");
+    if (!script.empty()) {
+        start_headless(program.name, script, env_or(prefix + "_SNAPSHOTS", "."));
+    } else {
+#ifdef VELMORA_HAVE_SDL
+        if (!start_sdl(program.name)) return 1;
+#else
+        std::fprintf(stderr, "%s: built without a window; set %s_SCRIPT\n", program.name,
+                     program.env_prefix);
+        return 1;
+#endif
+    }
+    return program_main(argc, argv);
+}

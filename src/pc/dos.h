@@ -1,0 +1,67 @@
+// The DOS services the programs use: their own path, a directory search with
+// DOS wildcards, DOS file names on this file system, safe replacement of a
+// file, and starting a child program.
+//
+// DOS paths are accepted: '\' separates directories like '/', and a name that
+// does not exist exactly opens the one file of its directory whose name
+// matches it ignoring case.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+struct Machine;
+
+struct Dos {
+    std::string program_path;  // as the program was started (argv[0] made absolute)
+    // Test seam: when >= 0, a safe write fails once that many bytes were written.
+    long fail_writes_after = -1;
+};
+
+// The host path for a DOS path: separators turned to '/', and each component
+// that does not exist as written matched ignoring case (when exactly one
+// entry of its directory matches). Never fails; an unmatched path comes back
+// with only its separators changed.
+std::string dos_host_path(std::string_view dos_path);
+
+// Opens a file by DOS name (fopen modes).
+std::FILE* dos_open(std::string_view dos_path, const char* mode);
+
+// Directory search with a DOS pattern: '*' and '?' in name and extension,
+// case-insensitive, normal files only (no directories, hidden files or
+// special files), in directory order. The pattern's directory part is a DOS
+// path. Returns the matching names (without directory).
+std::vector<std::string> dos_find_files(std::string_view dos_pattern);
+// True when name matches the DOS pattern (name and extension parts, '*' and
+// '?', ignoring case).
+bool dos_wildcard_match(std::string_view pattern, std::string_view name);
+
+// Replaces a file without ever destroying the old one: the bytes go to a
+// temporary file in the same directory, which takes the old file's place only
+// after everything was written and the file closed.
+struct SafeWrite {
+    std::FILE* file = nullptr;
+    std::string temp_path;
+    std::string final_path;
+    long written = 0;
+    bool failed = false;
+};
+bool safe_write_begin(Machine& m, SafeWrite& w, std::string_view dos_path);
+bool safe_write_bytes(Machine& m, SafeWrite& w, const void* data, size_t size);
+bool safe_write_seek(SafeWrite& w, long offset);
+// Closes and renames; false (and the old file untouched) if anything failed.
+bool safe_write_commit(Machine& m, SafeWrite& w);
+void safe_write_abort(SafeWrite& w);
+
+enum class SpawnResult : uint8_t { STARTED, NOT_FOUND, NO_MEMORY, OTHER };
+// Starts a program with an argument vector (never through a shell) and waits
+// for it. args[0] is the program's path. The child inherits the environment.
+SpawnResult dos_spawn_wait(Machine& m, const std::string& path,
+                           const std::vector<std::string>& args, int* exit_status);
+
+}  // namespace pc

@@ -1,0 +1,82 @@
+// The PC that the programs run on: one video adapter, one BIOS keyboard, one
+// mouse driver, the clocks, the speaker and the DOS services, reached through
+// the single Machine instance that a front end sets up before a program starts.
+//
+// The machine is plain C++. It knows nothing of SDL, of the programs or of any
+// file format. A front end connects it to the world by filling in `Host`: the
+// machine calls those hooks whenever the program polls for input, waits, reads
+// a clock, delays, sounds the speaker or starts a child program.
+//
+//   pc::Machine& m = pc::machine();
+//   m.host = my_front_end_hooks;          // before the program's main logic
+//   pc::video_set_mode(m.video, 17);
+//   if (pc::bios_key_waiting(m, &word)) ...
+#pragma once
+
+#include "pc/dos.h"
+#include "pc/keyboard.h"
+#include "pc/mouse_driver.h"
+#include "pc/speaker.h"
+#include "pc/video.h"
+
+#include <cstdint>
+
+namespace pc {
+
+struct Machine;
+
+// What a front end supplies. Every hook may be left null; the machine then
+// behaves as a quiet machine running in real time with no input at all.
+struct Host {
+    void* context = nullptr;
+    // Called on every poll of the keyboard or the mouse buttons. Must return at
+    // once (a plot polls through it). The headless front end advances its
+    // virtual clock by 1 ms here; the window pumps its events.
+    void (*poll)(Machine&, void* context) = nullptr;
+    // Called each time round a loop that waits for input. The window sleeps
+    // briefly here; the headless front end delivers its scripted input here.
+    void (*waiting)(Machine&, void* context) = nullptr;
+    // Milliseconds since the program started.
+    uint32_t (*now_ms)(Machine&, void* context) = nullptr;
+    // Time of day in hundredths of a second since midnight.
+    uint32_t (*time_of_day_cs)(Machine&, void* context) = nullptr;
+    // Lets `ms` milliseconds pass (a busy wait in the program's terms).
+    void (*delay)(Machine&, void* context, uint32_t ms) = nullptr;
+    // The speaker changed: a tone at `divisor` of the 1193180 Hz timer clock,
+    // or silence when divisor is 0.
+    void (*speaker_changed)(Machine&, void* context, uint32_t divisor) = nullptr;
+    // Around a child program: the window hides itself, then shows again.
+    void (*before_child)(Machine&, void* context) = nullptr;
+    void (*after_child)(Machine&, void* context) = nullptr;
+};
+
+struct Machine {
+    VideoAdapter video;
+    Keyboard keyboard;
+    MouseDriver mouse;
+    Speaker speaker;
+    Dos dos;
+    Host host;
+};
+
+// The one machine of the process.
+Machine& machine();
+
+// Puts the machine back in its power-on state (text mode 3, empty keyboard
+// buffer, mouse driver installed and hidden, no host hooks). For tests.
+void reset_machine(Machine& m);
+
+// --- Clocks -----------------------------------------------------------------
+
+// Milliseconds since start; reading advances nothing.
+uint32_t clock_ms(Machine& m);
+// Time of day in hundredths of a second since midnight.
+uint32_t clock_time_of_day_cs(Machine& m);
+// Lets ms milliseconds pass.
+void clock_delay_ms(Machine& m, uint32_t ms);
+
+// Tells the front end that the program is waiting for input this time round
+// its loop.
+void note_waiting(Machine& m);
+
+}  // namespace pc
