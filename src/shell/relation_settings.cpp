@@ -5,6 +5,7 @@
 RelationSettings settings;
 RelationSettings default_settings;
 int16_t overlay_graph = 0;
+RelationCode relation_code;
 
 namespace {
 

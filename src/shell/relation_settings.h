@@ -4,6 +4,7 @@
 // file stores it field by field (524 bytes, see files/relation_file.h).
 #pragma once
 
+#include "expr/relation_code.h"
 #include "expr/variables.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ extern RelationSettings settings;
 extern RelationSettings default_settings;
 // The next plot is drawn over the saved picture; never saved in a file.
 extern int16_t overlay_graph;
+
+// The one compiled relation: filled by the settings screen, run by the plot.
+extern RelationCode relation_code;
 
 // x from -10 to 10, y from -7.5 to 7.5.
 void reset_plot_area(RelationSettings& s);
