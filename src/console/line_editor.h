@@ -15,5 +15,5 @@ extern int16_t insert_mode;
 
 // Returns result on acceptance (with a null result, a new heap copy of the
 // edited text if it changed, else text), text on cancellation. *key holds the
-// code that ended the editing.
+// code that ended the editing. The heap copy is the caller's, to free().
 char* edit_line(char* text, char* result, int16_t width, int16_t max_length, KeyCode* key);

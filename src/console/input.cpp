@@ -1,0 +1,128 @@
+// wait_for_input and the loops around it: the keyboard and the mouse buttons
+// are polled through the machine's BIOS and driver services; every loop that
+// waits on the user tells the machine so each time round.
+
+#include "console/input.h"
+
+#include "console/key_translation.h"
+#include "pc/machine.h"
+
+int16_t mouse_present = 0;
+int16_t enhanced_keyboard = 0;
+
+namespace {
+
+// Debounce windows: a button already down at the call, and one pressed
+// during the wait. A second button within the window joins the first.
+constexpr uint16_t FIRST_LOOK_WINDOW_MS = 40;
+constexpr uint16_t WAIT_LOOP_WINDOW_MS = 100;
+constexpr uint16_t MS_PER_CENTISECOND = 10;
+
+// The BIOS stores a word of 0 for Ctrl+Break. It is neither a key nor a
+// click, so it is read and dropped here.
+// Returns true with the next non-zero waiting word in *word (left buffered).
+bool next_key_word(pc::Machine& m, uint16_t* word) {
+    while (pc::bios_key_waiting(m, word)) {
+        if (*word != 0) return true;
+        pc::bios_read_key(m);
+    }
+    return false;
+}
+
+void discard_keys(pc::Machine& m) {
+    uint16_t word = 0;
+    while (pc::bios_key_waiting(m, &word)) pc::bios_read_key(m);
+}
+
+void wait_until_buttons_up(pc::Machine& m) {
+    int16_t x = 0, y = 0;
+    while (pc::mouse_state(m, &x, &y) != 0) pc::note_waiting(m);
+}
+
+struct ButtonRead {
+    uint16_t mask = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+};
+
+// A button was seen down: let a second one join within window_ms, then take
+// the buttons seen then together with the first ones, at the newer position.
+ButtonRead debounce_buttons(pc::Machine& m, ButtonRead first, uint16_t window_ms) {
+    wait_buttons_released(window_ms);
+    ButtonRead later;
+    later.mask = pc::mouse_state(m, &later.x, &later.y);
+    later.mask |= first.mask;
+    return later;
+}
+
+KeyCode report(KeyCode code, const ButtonRead& buttons, int16_t* x, int16_t* y) {
+    *x = buttons.x;
+    *y = buttons.y;
+    return code;
+}
+
+}  // namespace
+
+KeyCode wait_for_input(int16_t mode, int16_t* x, int16_t* y) {
+    pc::Machine& m = pc::machine();
+    uint16_t key_word = 0;
+    ButtonRead buttons;
+
+    if (mode == INPUT_FLUSH_WAIT) flush_input();
+
+    if (mouse_present) {
+        buttons.mask = pc::mouse_state(m, &buttons.x, &buttons.y);
+        if (buttons.mask != 0) buttons = debounce_buttons(m, buttons, FIRST_LOOK_WINDOW_MS);
+    }
+
+    if (mode == INPUT_POLL && buttons.mask == 0 && !next_key_word(m, &key_word)) {
+        return report(0, buttons, x, y);
+    }
+
+    while (buttons.mask == 0) {
+        if (next_key_word(m, &key_word)) break;
+        if (mouse_present) {
+            ButtonRead now;
+            now.mask = pc::mouse_state(m, &now.x, &now.y);
+            if (now.mask != 0) {
+                buttons = debounce_buttons(m, now, WAIT_LOOP_WINDOW_MS);
+                key_word = 0;
+                break;
+            }
+        }
+        pc::note_waiting(m);
+    }
+
+    const uint8_t shift_state = pc::bios_shift_state(m);
+    if (key_word != 0) {
+        return report(key_code_from_word(pc::bios_read_key(m), shift_state), buttons, x, y);
+    }
+    return report(key_code_from_buttons(buttons.mask, shift_state), buttons, x, y);
+}
+
+void flush_input() {
+    pc::Machine& m = pc::machine();
+    discard_keys(m);
+    if (mouse_present) wait_until_buttons_up(m);
+}
+
+void wait_buttons_released(uint16_t ms) {
+    if (ms == 0 || !mouse_present) return;
+    pc::Machine& m = pc::machine();
+    // Across midnight the time of day restarts at 0 and never passes the
+    // deadline: the wait then lasts until the buttons are up.
+    const uint32_t deadline_cs = pc::clock_time_of_day_cs(m) + ms / MS_PER_CENTISECOND;
+    int16_t x = 0, y = 0;
+    for (;;) {
+        if (pc::clock_time_of_day_cs(m) > deadline_cs) return;
+        if (pc::mouse_state(m, &x, &y) == 0) return;
+        pc::note_waiting(m);
+    }
+}
+
+KeyCode peek_key() {
+    pc::Machine& m = pc::machine();
+    uint16_t word = 0;
+    if (!next_key_word(m, &word)) return 0;
+    return key_code_from_word(word, pc::bios_shift_state(m));
+}
