@@ -49,6 +49,10 @@ inline constexpr int16_t ADAPTER_HERCULES = 32;
 // plain writes, a solid fill mask, text position (1, 1).
 int16_t set_video_mode(int16_t mode);
 VideoConfig* get_video_config(VideoConfig* config);
+// Puts every setting of these services back to its default for the mode the
+// adapter is in, as set_video_mode does, without touching the screen. For
+// tests and for code that set the adapter's mode directly.
+void reset_display_state();
 
 enum ClearTarget : int16_t {
     CLEAR_SCREEN = 0,       // the whole screen
@@ -183,5 +187,6 @@ ViewPoint get_view_coord_w(double wx, double wy);
 
 // Sets one colour index; returns its previous colour value, or -1.
 int32_t remap_palette(int16_t index, int32_t colour);
-// Sets the colour indexes 0..n-1 of the mode from colours.
+// Sets the colour indexes 0..n-1 of the mode from colours (n colour values).
+// Returns non-zero, or 0 for a null array.
 int16_t remap_all_palette(const int32_t* colours);
