@@ -1,0 +1,81 @@
+// The plotting subsystem: the caption, window mapping, axes and grid of one
+// plot (draw_axes), the relation shaded over the whole screen by sign
+// (plot_relation), and the interactive view that edits the plotting area with
+// a dashed zoom box (zoom_view). The main loop runs them in this order for as
+// long as the view changes the area:
+//
+//   draw_axes();                 // caption, mapping of settings.area, axes
+//   plot_relation();             // shades relation_code; a key or click ends it
+//   zoom_view(0, 0, w - 1, h - 1, a.x_min, a.y_min, a.x_max, a.y_max);
+//
+// All three work on the global `settings`, `relation_code` and
+// `overlay_graph` of shell/relation_settings.h and draw through display/.
+#pragma once
+
+#include <cstdint>
+
+// --- relation renderer (renderer.cpp) -------------------------------------------
+
+// The state of one sampled pixel.
+inline constexpr int16_t POINT_TRUE = 1;        // the relation is greater than zero
+inline constexpr int16_t POINT_FALSE = 0;       // zero or less, or not a number
+inline constexpr int16_t POINT_UNDEFINED = -1;  // the evaluator reported an error
+
+// The corner of a block whose state is already known.
+inline constexpr int16_t CORNER_NONE = -1;
+inline constexpr int16_t CORNER_TOP_LEFT = 0;
+inline constexpr int16_t CORNER_TOP_RIGHT = 1;
+inline constexpr int16_t CORNER_BOTTOM_LEFT = 2;
+inline constexpr int16_t CORNER_BOTTOM_RIGHT = 3;
+
+// Textures, one byte per row from the top, most significant bit leftmost.
+inline constexpr uint8_t TRUE_FILL_MASK[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+inline constexpr uint8_t FALSE_FILL_MASK[8] = {0x88, 0x00, 0x00, 0x00, 0x88, 0x00, 0x00, 0x00};
+
+// Shades the whole screen for the settings, block by block, polling the input
+// once per top-level block; a key or click ends it. Resolutions of 0 become 1.
+// Expects the graphics mode, the window mapping of draw_axes, the foreground
+// colour and the compiled relation_code.
+void plot_relation();
+// Renders the inclusive block (left, top)-(right, bottom), clipped to the
+// screen, whose corner known_corner (a CORNER_ value) has known_state.
+void render_block(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t known_corner,
+                  int16_t known_state);
+// The state of the view pixel (px, py): stores its window coordinates into the
+// two axis variables of settings and evaluates relation_code there.
+int16_t sample_point(int16_t px, int16_t py);
+
+// How many times sample_point has run since the program started; benchmarks
+// and tests read the difference across a plot.
+extern uint64_t sample_point_calls;
+
+// --- axes, grid and tick labels (axes.cpp) ----------------------------------------
+
+// Writes the caption, sets the window mapping of settings.area (y upward) and,
+// unless overlay_graph is set or the axes are off, draws ticks or grid, labels
+// and the axes. An area with an empty or unbounded extent gets only the
+// caption, and the mapping is left as it was.
+void draw_axes();
+// The tick spacing for an axis extent: 8 to 20 steps of 1, 2 or 5 times a
+// power of ten across it. 0 for an extent that is not finite and positive.
+double tick_step(double extent);
+
+// --- interactive view (zoom_view.cpp, zoom_box.cpp) ---------------------------------
+
+// Lets the user edit the area with the dashed box inside the view rectangle
+// and ends on accept (Enter, Esc, both buttons) or zoom out (Ctrl+Enter, Ctrl
+// with both buttons); the new area is left in (x1, y1)-(x2, y2), lower left
+// and upper right. Leaves the viewport the whole screen and writes plain.
+void zoom_view(int16_t left, int16_t top, int16_t right, int16_t bottom, double& x1, double& y1,
+               double& x2, double& y2);
+// Draws the box border (x1, y1)-(x2, y2) in window coordinates in the current
+// write mode; every second call moves the dashes on by one phase.
+void draw_zoom_box(double x1, double y1, double x2, double y2);
+
+// The box's dash phase (0 to 3) and toggle, kept for the whole run so that
+// each pair of calls draws and erases with one style.
+struct ZoomBoxDash {
+    uint8_t phase = 0;
+    bool toggle = true;
+};
+extern ZoomBoxDash zoom_box_dash;
