@@ -1,0 +1,144 @@
+// The file name prompt. The listing is cut to the rows that fit under the
+// title so that the screen never scrolls and a click always lands on the name
+// that is shown there.
+
+#include "files/file_prompt.h"
+
+#include "console/input.h"
+#include "console/line_editor.h"
+#include "console/mouse.h"
+#include "console/mouse_scaling.h"
+#include "display/display.h"
+#include "pc/dos.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+// Rows the prompt needs below the names: the line a full last row of names
+// ends on, the blank line, the field's line and the line the prompt ends on.
+constexpr int16_t ROWS_BELOW_NAMES = 4;
+// The names start two lines below the "Files matching " line.
+constexpr int16_t NAMES_BELOW_ORIGIN = 2;
+
+struct Listing {
+    bool shown = false;
+    TextPosition origin{};
+    int16_t names_per_row = 1;
+    int16_t name_count = 0;  // names on the screen, the only ones a click can pick
+};
+
+// Names longer than the field cannot be typed or picked, so they are not listed.
+std::vector<std::string> matching_names(const std::string& pattern) {
+    std::vector<std::string> names = pc::dos_find_files(pattern);
+    std::erase_if(names, [](const std::string& n) { return n.size() > size_t(FILE_FIELD_LENGTH); });
+    return names;
+}
+
+// The most names that fit between the listing's first row and the field.
+int16_t names_that_fit(const Listing& listing, int16_t text_rows) {
+    const int rows = text_rows - ROWS_BELOW_NAMES - (listing.origin.row + NAMES_BELOW_ORIGIN) + 1;
+    return int16_t(std::max(rows, 0) * listing.names_per_row);
+}
+
+// Each name in its column; names longer than the column are cut on the screen
+// (DOS names always fit) so that the columns stay where clicks expect them.
+void write_names(const std::vector<std::string>& names, Listing& listing, int16_t text_rows) {
+    listing.name_count = int16_t(std::min<size_t>(names.size(), size_t(names_that_fit(listing, text_rows))));
+    for (int16_t i = 0; i < listing.name_count; ++i) {
+        char cell[NAME_COLUMN_WIDTH + 1];
+        std::snprintf(cell, sizeof cell, "%-*.*s", NAME_COLUMN_WIDTH, NAME_COLUMN_WIDTH - 1,
+                      names[size_t(i)].c_str());
+        out_text(cell);
+        if ((i + 1) % listing.names_per_row == 0) out_text("\n");
+    }
+}
+
+// Clears the screen, writes the title and the listing of the pattern and the
+// field's label. Returns what the listing shows.
+Listing paint_prompt(const char* title, const std::string& pattern, const VideoConfig& config,
+                     int16_t names_per_row) {
+    clear_screen(CLEAR_SCREEN);
+    out_text(title);
+    Listing listing;
+    listing.origin = get_text_position();
+    listing.names_per_row = names_per_row;
+    const std::vector<std::string> names = matching_names(pattern);
+    if (names.empty()) {
+        out_text("No files matching ");
+        out_text(pattern.c_str());
+    } else {
+        out_text("Files matching ");
+        out_text(pattern.c_str());
+        out_text(":\n\n");
+        write_names(names, listing, config.text_rows);
+        listing.shown = true;
+    }
+    out_text("\n\nEnter file name: ");
+    return listing;
+}
+
+// The index of the listed name under the mouse, or -1.
+int clicked_name_index(const Listing& listing) {
+    if (!listing.shown) return -1;
+    uint16_t buttons = 0;
+    int16_t x = 0, y = 0;
+    mouse_get_state(&buttons, &x, &y);
+    const CellPosition cell = mouse_to_text_cell(x, y);
+    const int row = cell.row - (listing.origin.row + NAMES_BELOW_ORIGIN);
+    const int column_offset = cell.col - listing.origin.col;
+    if (row < 0 || column_offset < 0) return -1;
+    const int column = column_offset / NAME_COLUMN_WIDTH;
+    if (column >= listing.names_per_row) return -1;
+    const int index = row * listing.names_per_row + column;
+    return index < listing.name_count ? index : -1;
+}
+
+bool has_wildcard(const char* text) {
+    return std::string_view(text).find_first_of("*?") != std::string_view::npos;
+}
+
+}  // namespace
+
+char* prompt_file_name(const char* title, char* name, const char* default_extension) {
+    PathParts pattern{"", "", "*", default_extension};
+    VideoConfig config;
+    get_video_config(&config);
+    set_text_window(1, 1, config.text_rows, config.text_columns);
+    const int16_t names_per_row = int16_t(std::max(config.text_columns / NAME_COLUMN_WIDTH, 1));
+
+    Listing listing = paint_prompt(title, compose_path(pattern), config, names_per_row);
+    for (;;) {
+        KeyCode key = 0;
+        edit_line(name, name, FILE_FIELD_WIDTH, FILE_FIELD_LENGTH, &key);
+        if (key == CLICK_LEFT) {
+            const int index = clicked_name_index(listing);
+            if (index < 0) continue;
+            // The directory is read again, as the names on the screen came from it.
+            const std::vector<std::string> names = matching_names(compose_path(pattern));
+            if (size_t(index) >= names.size()) continue;
+            const std::string& picked = names[size_t(index)];
+            if (strcasecmp(name, picked.c_str()) != 0) {
+                copy_to_buffer(name, FILE_NAME_SIZE, picked);
+                continue;
+            }
+            key = KEY_ENTER;
+        }
+        if (key != KEY_ENTER) continue;
+        if (has_wildcard(name)) {
+            pattern = split_path(name);
+            listing = paint_prompt(title, compose_path(pattern), config, names_per_row);
+            continue;
+        }
+        const PathParts chosen{pattern.drive, pattern.directory, name, ""};
+        copy_to_buffer(name, FILE_NAME_SIZE, compose_path(chosen));
+        break;
+    }
+    out_text("\n");
+    if (name[0] != '\0') add_default_extension(name, pattern.extension.c_str());
+    return name;
+}
