@@ -66,6 +66,12 @@ Machine& machine();
 // buffer, mouse driver installed and hidden, no host hooks). For tests.
 void reset_machine(Machine& m);
 
+// Stands in for lesser hardware, from the environment:
+//   PC_VIDEO_MODES=17,6  the adapter accepts only these modes (and text mode 3);
+//   PC_MOUSE=none        no mouse driver is installed.
+// Unset variables leave the machine as it is.
+void configure_from_environment(Machine& m);
+
 // --- Clocks -----------------------------------------------------------------
 
 // Milliseconds since start; reading advances nothing.

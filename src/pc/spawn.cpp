@@ -1,0 +1,62 @@
+// Starting a child program with an argument vector and waiting for it.
+#include "pc/dos.h"
+#include "pc/machine.h"
+
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace pc {
+
+namespace {
+
+SpawnResult result_of_errno(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return SpawnResult::NOT_FOUND;
+    case ENOMEM:
+    case E2BIG:
+        return SpawnResult::NO_MEMORY;
+    default:
+        return SpawnResult::OTHER;
+    }
+}
+
+}  // namespace
+
+SpawnResult dos_spawn_wait(Machine& m, const std::string& path, const std::vector<std::string>& args,
+                           int* exit_status) {
+    const std::string host_path = dos_host_path(path);
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    if (argv.empty()) argv.push_back(const_cast<char*>(host_path.c_str()));
+    argv.push_back(nullptr);
+
+    if (m.host.before_child != nullptr) m.host.before_child(m, m.host.context);
+    pid_t pid = 0;
+    // glibc reports a failed exec as posix_spawn's own result.
+    const int error = posix_spawn(&pid, host_path.c_str(), nullptr, nullptr, argv.data(), environ);
+    SpawnResult result = SpawnResult::STARTED;
+    if (error != 0) {
+        result = result_of_errno(error);
+    } else {
+        int status = 0;
+        pid_t waited = 0;
+        do {
+            waited = waitpid(pid, &status, 0);
+        } while (waited < 0 && errno == EINTR);
+        if (exit_status != nullptr) {
+            if (waited < 0) *exit_status = -1;
+            else if (WIFEXITED(status)) *exit_status = WEXITSTATUS(status);
+            else *exit_status = 128 + WTERMSIG(status);
+        }
+    }
+    if (m.host.after_child != nullptr) m.host.after_child(m, m.host.context);
+    return result;
+}
+
+}  // namespace pc
