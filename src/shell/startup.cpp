@@ -1,0 +1,132 @@
+// velmora's start-up, display selection and main loop.
+
+#include "shell/startup.h"
+
+#include "console/input.h"
+#include "console/mouse.h"
+#include "display/display.h"
+#include "pc/machine.h"
+#include "plot/plot.h"
+#include "shell/font_path.h"
+#include "shell/relation_settings.h"
+#include "shell/settings_screen.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+int16_t video_mode = 0;
+VideoConfig video_config;
+ScreenRect plot_viewport;
+uint32_t screen_image_size = 0;
+uint8_t* screen_image = nullptr;
+
+namespace {
+
+// Plotting modes in order of preference: VGA, EGA monochrome, CGA, Hercules.
+constexpr int16_t PLOTTING_MODES[] = {17, 15, 6, 8};
+constexpr int16_t CGA_MODE = 6;
+constexpr int16_t SETTINGS_RESOLUTION_DIVISOR = 40;
+
+constexpr const char* MESSAGE_MODE_REFUSED =
+    "Unable to set indicated video mode.\nPress any key to continue.\n";
+constexpr const char* MESSAGE_NO_GRAPHICS =
+    "This program requires CGA, EGA, MCGA, VGA, or Hercules graphics card.\n"
+    "Press any key to continue.\n";
+constexpr const char* MESSAGE_NO_FONT_FILE = "\nUnable to load font.";
+constexpr const char* MESSAGE_NO_FONT = "\nUnable to load font 'helvetica 12'";
+constexpr const char* MESSAGE_NO_MEMORY = "\nNot enough memory.";
+constexpr const char* LABEL_FONT_OPTIONS = "t'helv'h12";
+
+void restore_display_at_exit() {
+    display_cursor(true);
+    set_video_mode(MODE_DEFAULT);
+}
+
+// Shows a fatal message in whatever mode is current, waits for a key or a
+// click, and ends the program with status 1.
+[[noreturn]] void fail(const char* message) {
+    int16_t x = 0, y = 0;
+    out_text(message);
+    wait_for_input(INPUT_FLUSH_WAIT, &x, &y);
+    std::exit(1);
+}
+
+void load_screen_font(const char* program_path) {
+    const std::string font_path = label_font_path(program_path);
+    if (register_fonts(font_path.c_str()) < 0) fail(MESSAGE_NO_FONT_FILE);
+    if (set_font(LABEL_FONT_OPTIONS) < 0) fail(MESSAGE_NO_FONT);
+}
+
+bool area_changed(const PlotArea& before, const PlotArea& after) {
+    return before.x_min != after.x_min || before.y_min != after.y_min ||
+           before.x_max != after.x_max || before.y_max != after.y_max;
+}
+
+[[noreturn]] void run_main_loop() {
+    for (;;) {
+        run_settings_screen();
+        select_video_mode();
+        if (overlay_graph) put_image(0, 0, screen_image, IMAGE_COPY);
+        normalise_plot_area(settings.area);
+        PlotArea before;
+        do {
+            draw_axes();
+            plot_relation();
+            get_image(0, 0, plot_viewport.right, plot_viewport.bottom, screen_image);
+            before = settings.area;
+            zoom_view(plot_viewport.left, plot_viewport.top, plot_viewport.right,
+                      plot_viewport.bottom, settings.area.x_min, settings.area.y_min,
+                      settings.area.x_max, settings.area.y_max);
+            clear_screen(CLEAR_SCREEN);
+        } while (area_changed(before, settings.area));
+    }
+}
+
+}  // namespace
+
+void select_video_mode() {
+    if (video_mode != 0) {
+        // A mode asked for on the command line has no fall-back.
+        if (set_video_mode(video_mode) == 0) fail(MESSAGE_MODE_REFUSED);
+    } else {
+        for (int16_t mode : PLOTTING_MODES) {
+            if (set_video_mode(mode) != 0) {
+                video_mode = mode;
+                break;
+            }
+        }
+        if (video_mode == 0) fail(MESSAGE_NO_GRAPHICS);
+    }
+    get_video_config(&video_config);
+    clear_screen(CLEAR_SCREEN);
+}
+
+int velmora_main(int argc, char** argv) {
+    std::atexit(restore_display_at_exit);
+    // Failures of the arithmetic are found by testing results in the
+    // evaluator, so no floating-point fault handler is installed.
+    display_cursor(false);
+    if (argc > 1 && strcasecmp(argv[1], "cga") == 0) video_mode = CGA_MODE;
+    select_video_mode();
+    load_screen_font(pc::machine().dos.program_path.c_str());
+    clear_screen(CLEAR_SCREEN);
+
+    const int16_t width = video_config.pixels_across;
+    const int16_t height = video_config.pixels_down;
+    default_settings.horizontal_resolution = uint8_t(width / SETTINGS_RESOLUTION_DIVISOR);
+    default_settings.vertical_resolution = uint8_t(height / SETTINGS_RESOLUTION_DIVISOR);
+    plot_viewport = {0, 0, int16_t(width - 1), int16_t(height - 1)};
+
+    screen_image_size = image_size(0, 0, plot_viewport.right, plot_viewport.bottom);
+    screen_image = static_cast<uint8_t*>(std::malloc(screen_image_size));
+    if (screen_image == nullptr) fail(MESSAGE_NO_MEMORY);
+    get_image(0, 0, plot_viewport.right, plot_viewport.bottom, screen_image);
+
+    out_text("reseting mouse...");
+    if (init_mouse() == 0) build_software_pointer();
+
+    settings = default_settings;
+    reset_plot_area(settings);
+    run_main_loop();
+}

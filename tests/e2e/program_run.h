@@ -1,0 +1,47 @@
+// Runs one of the real programs headless with a script, the way a user
+// automating it would, and collects what it left: exit status, standard
+// error, and the snapshot files.
+//
+//   ProgramRun run = run_headless("velmora", {}, "key Enter\nsnapshot first\n");
+//   EXPECT_EQ(run.exit_status, 3);
+//   EXPECT_EQ(run.text_snapshot("first")[0].substr(0, 13), "Velmora  1.12");
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+    int exit_status = -1;
+    std::string standard_error;
+    std::string snapshot_dir;
+    // The 25 lines of a text snapshot, or none when it was not written.
+    std::vector<std::string> text_snapshot(const std::string& name) const;
+    std::string snapshot_path(const std::string& name, const char* extension) const;
+};
+
+struct RunOptions {
+    std::vector<std::string> args;               // after the program's path
+    std::map<std::string, std::string> env;      // added to the environment
+    std::string working_dir;                     // default: a fresh temp dir
+    std::string program_path;                    // default: VELMORA_BIN_DIR/<program>
+};
+
+// Writes the script into a fresh directory, runs the program there with
+// <PROGRAM>_SCRIPT and <PROGRAM>_SNAPSHOTS pointing into it, and waits.
+ProgramRun run_headless(const std::string& program, const RunOptions& options,
+                        const std::string& script);
+
+// A fresh empty directory under the system's temp dir.
+std::string make_temp_dir();
+
+// Pixels and palette of an indexed PNG snapshot.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;                    // one value per pixel
+    std::vector<std::array<unsigned char, 3>> palette;
+    unsigned char at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+bool read_indexed_png(const std::string& path, IndexedImage* image);
