@@ -173,6 +173,7 @@ struct FontHeader {
     int pixel_size = -1;
     int ascent = std::numeric_limits<int>::min();
     int descent = std::numeric_limits<int>::min();
+    std::string spacing;  // "P" proportional, "M" or "C" fixed
     Box box{};
 };
 
@@ -197,8 +198,7 @@ bool parse_properties(LineReader& reader, FontHeader& header, BdfFont& font) {
         } else if (keyword == "DEFAULT_CHAR") {
             if (parse_ints(rest, 1, -1, MAX_ENCODING, &value) && value <= 255) font.default_char = value;
         } else if (keyword == "SPACING") {
-            const std::string spacing = property_text(rest);
-            font.monospaced = spacing == "M" || spacing == "m" || spacing == "C" || spacing == "c";
+            header.spacing = property_text(rest);
         } else if (keyword == "STARTCHAR" || keyword == "ENDFONT" || keyword == "STARTFONT") {
             return false;
         }
@@ -214,6 +214,8 @@ bool finish_font(const FontHeader& header, BdfFont& font) {
     font.ascent_px = header.ascent != std::numeric_limits<int>::min() ? header.ascent
                                                                       : header.box.height + header.box.y_offset;
     font.descent_px = header.descent != std::numeric_limits<int>::min() ? header.descent : -header.box.y_offset;
+    const std::string spacing = header.spacing.empty() ? std::string(name_field(header.name, 11)) : header.spacing;
+    font.monospaced = spacing == "M" || spacing == "m" || spacing == "C" || spacing == "c";
     font.pixel_size = header.pixel_size;
     int from_name = 0;
     if (font.pixel_size < 0 && parse_int(name_field(header.name, 7), 1, MAX_METRIC_PX, from_name)) {

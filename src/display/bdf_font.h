@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ struct BdfFont {
     int pixel_size = 0;       // PIXEL_SIZE, or the font name's, or the box height
     int ascent_px = 0;
     int descent_px = 0;
-    bool monospaced = false;  // SPACING "M" or "C"
+    bool monospaced = false;  // SPACING (or the font name's) "M" or "C"
     int default_char = -1;    // shown for codes without a glyph, -1 for none
     std::array<BdfGlyph, 256> glyphs{};
     std::vector<uint8_t> bitmaps;
