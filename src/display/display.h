@@ -89,7 +89,7 @@ uint16_t set_text_cursor(uint16_t shape);  // returns the previous shape
 struct FontInfo {
     int16_t ascent = 0;
     int16_t pixel_width = 0;   // 0 for a proportional font
-    int16_t pixel_height = 0;
+    int16_t pixel_height = 0;  // the font's pixel size, the height hN selects
     int16_t average_width = 0;
     char face_name[32] = {};
 };
@@ -162,8 +162,14 @@ enum ImageAction : int16_t {
     IMAGE_XOR = 4,
 };
 
+// Bytes of the image of a rectangle (view coordinates, corners in any order);
+// 0 in text modes. A full screen of mode 15, 16 or 18 needs more than 16 bits.
 uint32_t image_size(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Fills image (image_size bytes) from the rectangle; pixels off the screen
+// read as 0.
 void get_image(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* image);
+// Puts an image with its top-left corner at (x, y), combining each pixel by
+// action; only the part inside the viewport is written.
 void put_image(int16_t x, int16_t y, const uint8_t* image, ImageAction action);
 
 // --- coordinates -------------------------------------------------------------------

@@ -112,6 +112,23 @@ TEST_F(FillTest, TwoColourModesCombineColourAndWriteMode) {
     }
 }
 
+TEST_F(FillTest, MaskStaysAnchoredToTheScreenInsideAViewport) {
+    for (int mode : {6, 13}) {
+        SCOPED_TRACE(mode);
+        // Given a viewport whose corner is at an odd pixel
+        ASSERT_NE(set_video_mode(static_cast<int16_t>(mode)), 0);
+        set_viewport(9, 5, 40, 30);
+        set_fill_mask(IRREGULAR);
+        set_color(1);
+        // when an area is filled in view coordinates
+        rectangle(RECT_FILL, 0, 0, 10, 6);
+        // then the mask follows the physical pixels, not the view's
+        for (int y = 5; y <= 11; ++y) {
+            for (int x = 9; x <= 19; ++x) ASSERT_EQ(pixel(x, y), mask_bit(IRREGULAR, x, y) ? 1 : 0) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(FillTest, FillIsClippedToTheViewportInViewCoordinates) {
     // Given a viewport at (8, 4)..(19, 9) in a two-colour mode
     ASSERT_NE(set_video_mode(6), 0);
