@@ -81,6 +81,19 @@ TEST_F(CoordinatesTest, EmptyOrUnboundedWindowsAreRefusedAndKeepTheMapping) {
     }
 }
 
+TEST_F(CoordinatesTest, OnePixelViewportMapsEveryPointOntoItsOnlyPixel) {
+    // Given a viewport one pixel wide and one pixel high
+    ASSERT_NE(set_video_mode(17), 0);
+    set_viewport(5, 5, 5, 5);
+    // when a window is set on it
+    ASSERT_NE(set_window(true, -1, -1, 1, 1), 0);
+    // then every window point is that pixel and the pixel is the window's corner
+    EXPECT_EQ(get_view_coord_w(0.7, -0.3).x, 0);
+    EXPECT_EQ(get_view_coord_w(0.7, -0.3).y, 0);
+    EXPECT_DOUBLE_EQ(get_window_coord(0, 0).x, -1);
+    EXPECT_DOUBLE_EQ(get_window_coord(0, 0).y, 1);
+}
+
 TEST_F(CoordinatesTest, ViewportMovesTheOriginAndTheWindowFollowsIt) {
     // Given a viewport at (100, 50)..(199, 149)
     ASSERT_NE(set_video_mode(17), 0);
