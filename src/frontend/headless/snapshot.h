@@ -1,0 +1,21 @@
+// Snapshots of the screen as the user sees it: the text screen as UTF-8
+// lines, a graphics screen as an indexed-colour PNG of the colour values in
+// video memory with the visible palette.
+//
+//   if (!write_snapshot(pc::machine().video, dir, "after_plot")) ...  // after_plot.png
+#pragma once
+
+#include "pc/video.h"
+
+#include <string>
+
+// NAME.txt in text modes, NAME.png in graphics modes, in dir. False when the
+// file could not be written.
+bool write_snapshot(const pc::VideoAdapter& v, const std::string& dir, const std::string& name);
+
+// The 25 lines of 80 characters of the text buffer, code page 437 shown as
+// Unicode in UTF-8, each line ending in "\n".
+std::string text_screen_utf8(const pc::VideoAdapter& v);
+
+// The indexed PNG (8 bits a pixel) of a graphics screen.
+bool write_png_snapshot(const pc::VideoAdapter& v, const std::string& path);
