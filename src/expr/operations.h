@@ -1,0 +1,142 @@
+// The arithmetic of every operator, shared by the cell interpreter, the
+// prepared evaluator and constant folding, so that all three give the same
+// bits. Undefined values are NaN here: an operation on a NaN gives NaN
+// (except the definedness-aware ones, which follow their own rule), and a
+// failure (a domain limit, or a result that is not finite) gives NaN.
+//
+//   double r = binary_result(OPC_DIV, 1.0, 0.0);   // NaN: undefined
+//   double s = unary_result(OPC_ISREAL, r);        // 0.0, defined
+#pragma once
+
+#include "expr/expr.h"
+#include "expr/relation_code.h"
+
+#include <cmath>
+#include <limits>
+
+inline constexpr double UNDEFINED = std::numeric_limits<double>::quiet_NaN();
+
+// The order of j_n and y_n must fit the 16-bit integer the order was truncated
+// to; a larger one fails like the conversion did, and keeps jn's work bounded.
+inline constexpr double MAX_BESSEL_ORDER = 32767.0;
+
+// A result that is not finite is a failure.
+[[gnu::always_inline]] inline double checked(double r) {
+    return std::fabs(r) <= std::numeric_limits<double>::max() ? r : UNDEFINED;
+}
+
+[[gnu::always_inline]] inline double truth(bool holds) { return holds ? 1.0 : 0.0; }
+
+// An order comparison on NaN is undefined, not false.
+[[gnu::always_inline]] inline double compared(double a, double b, bool holds) {
+    return std::isunordered(a, b) ? UNDEFINED : truth(holds);
+}
+
+[[gnu::always_inline]] inline bool bessel_order(double a, int& n) {
+    const double t = std::trunc(a);
+    if (!(std::fabs(t) <= MAX_BESSEL_ORDER)) return false;  // NaN too
+    n = int(t);
+    return true;
+}
+
+// The result of the unary operator code on a (NaN when undefined).
+// Defined results are finite.
+[[gnu::always_inline]] inline double unary_result(uint8_t code, double a) {
+    switch (code) {
+    case OPC_NEG: return checked(a * -1.0);
+    case OPC_INV: return checked(1.0 / a);
+    case OPC_SQRT: return checked(std::sqrt(a));
+    case OPC_SQ: return checked(a * a);
+    case OPC_ROUND: {
+        const double s = a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0);
+        const double t = a + 0.5 * s;
+        return checked(t - std::fmod(t, 1.0));
+    }
+    case OPC_CEIL: return checked(std::ceil(a));
+    case OPC_FLOOR: return checked(std::floor(a));
+    case OPC_INT: return checked(a - std::fmod(a, 1.0));
+    case OPC_FRAC: return checked(std::fmod(a, 1.0));
+    case OPC_ABS: return checked(std::fabs(a));
+    case OPC_SIGN: return std::isnan(a) ? UNDEFINED : (a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0));
+    case OPC_FACT: return checked(factorial(a));
+    case OPC_ISREAL: return truth(!std::isnan(a));
+    case OPC_NOT: return truth(!(a > 0.0));
+    case OPC_SIN: return checked(std::sin(a));
+    case OPC_ASIN: return checked(std::asin(a));
+    case OPC_COS: return checked(std::cos(a));
+    case OPC_ACOS: return checked(std::acos(a));
+    case OPC_TAN: return checked(std::tan(a));
+    case OPC_ATAN: return checked(std::atan(a));
+    case OPC_COT: return checked(1.0 / std::tan(a));
+    case OPC_SEC: return checked(1.0 / std::cos(a));
+    case OPC_CSC: return checked(1.0 / std::sin(a));
+    // atan of an infinite 1/a is finite, so a = 0 is tested.
+    case OPC_ACOT: return a == 0.0 ? UNDEFINED : checked(std::atan(checked(1.0 / a)));
+    case OPC_ASEC: return checked(std::acos(checked(1.0 / a)));
+    case OPC_ACSC: return checked(std::asin(checked(1.0 / a)));
+    case OPC_RADDEG: return checked((a * 180.0) / CONST_PI);
+    case OPC_DEGRAD: return checked((a * CONST_PI) / 180.0);
+    case OPC_LN: return checked(std::log(a));
+    case OPC_EXP: return checked(std::exp(a));
+    case OPC_LOG: return checked(std::log10(a));
+    case OPC_ALOG: return checked(std::pow(10.0, a));
+    case OPC_SINH: return checked(std::sinh(a));
+    case OPC_ASINH: return checked(std::log(a + std::sqrt(a * a + 1.0)));
+    case OPC_COSH: return checked(std::cosh(a));
+    case OPC_ACOSH: return a < 1.0 ? UNDEFINED : checked(std::log(a + std::sqrt(a * a - 1.0)));
+    case OPC_TANH: return checked(std::tanh(a));
+    case OPC_ATANH:
+        return std::fabs(a) >= 1.0 ? UNDEFINED : checked(std::log((1.0 + a) / (1.0 - a)) / 2.0);
+    case OPC_J0: return checked(::j0(a));
+    case OPC_J1: return checked(::j1(a));
+    case OPC_Y0: return a <= 0.0 ? UNDEFINED : checked(::y0(a));
+    case OPC_Y1: return a <= 0.0 ? UNDEFINED : checked(::y1(a));
+    default: return UNDEFINED;
+    }
+}
+
+// The result of the binary operator code on a (left) and b (right).
+// Defined results are finite.
+[[gnu::always_inline]] inline double binary_result(uint8_t code, double a, double b) {
+    switch (code) {
+    case OPC_ADD: return checked(a + b);
+    case OPC_SUB: return checked(a - b);
+    case OPC_MUL: return checked(a * b);
+    case OPC_DIV: return checked(a / b);
+    // pow(NaN, 0) and pow(1, NaN) are 1: undefined operands are tested.
+    case OPC_POW: return std::isunordered(a, b) ? UNDEFINED : checked(std::pow(a, b));
+    case OPC_MOD:
+        if (std::isunordered(a, b)) return UNDEFINED;
+        return b == 0.0 ? 0.0 : checked(std::fmod(a, b));
+    case OPC_COMB: return checked(factorial(a) / factorial(a - b) / factorial(b));
+    case OPC_PERM: return checked(factorial(a) / factorial(a - b));
+    case OPC_MAX: return std::isunordered(a, b) ? UNDEFINED : checked(a > b ? a : b);
+    case OPC_MIN: return std::isunordered(a, b) ? UNDEFINED : checked(a < b ? a : b);
+    case OPC_ATAN2: return checked(std::atan2(b, a));
+    // log(b) / log(0) is a finite zero, so the domain is tested.
+    case OPC_LOGB:
+        return (a <= 0.0 || b <= 0.0 || a == 1.0) ? UNDEFINED : checked(std::log(b) / std::log(a));
+    case OPC_JN: {
+        int n = 0;
+        return std::isnan(b) || !bessel_order(a, n) ? UNDEFINED : checked(::jn(n, b));
+    }
+    case OPC_YN: {
+        int n = 0;
+        return !(b > 0.0) || !bessel_order(a, n) ? UNDEFINED : checked(::yn(n, b));
+    }
+    case OPC_LT: return compared(a, b, a < b);
+    case OPC_GT: return compared(a, b, a > b);
+    case OPC_LE: return compared(a, b, a <= b);
+    case OPC_GE: return compared(a, b, a >= b);
+    case OPC_EQ: return compared(a, b, a == b);
+    // One undefined side makes the sides differ; two leave it undefined.
+    case OPC_NE: return std::isnan(a) && std::isnan(b) ? UNDEFINED : truth(a != b);
+    case OPC_AND: return truth(a > 0.0 && b > 0.0);
+    case OPC_OR: return truth(a > 0.0 || b > 0.0);
+    case OPC_XOR: return truth((a > 0.0) != (b > 0.0));
+    default: return UNDEFINED;
+    }
+}
+
+// The chosen branch of OPC_IF: t when c is defined and greater than zero.
+[[gnu::always_inline]] inline double if_result(double c, double t, double f) { return c > 0.0 ? t : f; }

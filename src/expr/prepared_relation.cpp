@@ -1,0 +1,144 @@
+// Building and running the prepared form. Every value it computes goes
+// through the same operations.h functions as the cell interpreter, so folding
+// and fusing change the number of dispatches, never a result.
+
+#include "expr/prepared_relation.h"
+
+#include "expr/code_checks.h"
+#include "expr/expr.h"
+#include "expr/operations.h"
+#include "expr/operator_table.h"
+#include "expr/stack_words.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+struct StepWriter {
+    PreparedStep* steps = nullptr;
+    int count = 0;
+};
+
+PreparedStep* last_step(StepWriter& w, int back = 0) {
+    return w.count > back ? &w.steps[w.count - 1 - back] : nullptr;
+}
+
+bool is_step(const PreparedStep* s, uint8_t op) { return s != nullptr && s->op == op; }
+
+void add_step(StepWriter& w, PreparedStep step) { w.steps[w.count++] = step; }
+
+void prepare_unary(StepWriter& w, uint8_t code) {
+    if (PreparedStep* k = last_step(w); is_step(k, F_CONST)) {
+        k->constant = unary_result(code, k->constant);
+        return;
+    }
+    add_step(w, PreparedStep{FAST_OP_OF_CODE[code], 0, 0, 0.0});
+}
+
+void prepare_binary(StepWriter& w, uint8_t code) {
+    const uint8_t op = FAST_OP_OF_CODE[code];
+    PreparedStep* right = last_step(w);
+    PreparedStep* left = last_step(w, 1);
+    if (is_step(right, F_CONST) && is_step(left, F_CONST)) {
+        left->constant = binary_result(code, left->constant, right->constant);
+        --w.count;
+    } else if (is_step(right, F_CONST)) {
+        right->op = uint8_t(op + FAST_CONSTANT_OPERAND);
+    } else if (is_step(right, F_VAR)) {
+        right->op = uint8_t(op + FAST_VARIABLE_OPERAND);
+    } else {
+        add_step(w, PreparedStep{op, 0, 0, 0.0});
+    }
+}
+
+// rcl, sto and roll take their count from the constant step just before,
+// which the parsers guarantee; the count moves into the word's own step.
+bool prepare_stack(StepWriter& w, uint8_t code) {
+    const uint8_t op = FAST_OP_OF_CODE[code];
+    if (op == F_DROP || op == F_DUP || op == F_SWAP) {
+        add_step(w, PreparedStep{op, 0, 0, 0.0});
+        return true;
+    }
+    PreparedStep* count = last_step(w);
+    if (!is_step(count, F_CONST)) return false;
+    *count = PreparedStep{op, 0, int16_t(std::trunc(count->constant)), 0.0};
+    return true;
+}
+
+}  // namespace
+
+bool prepare_relation(RelationCode& code) {
+    PreparedRelation& prepared = code.prepared;
+    prepared.ready = false;
+    const int depth = greatest_stack_depth(code);
+    if (depth < 0 || depth > EVAL_STACK_SIZE) return false;
+    StepWriter w{prepared.steps, 0};
+    for (const CodeCell& cell : code.cells) {
+        // Operator codes of the wrong kind are left to the interpreter.
+        if (cell.opcode >= OP_UNARY) {
+            const OperatorInfo* op = find_operator(cell.operator_code);
+            if (op == nullptr || op->opcode != cell.opcode) return false;
+        }
+        switch (cell.opcode) {
+        case OP_END:
+            add_step(w, PreparedStep{});
+            prepared.ready = true;
+            return true;
+        case OP_CONST: add_step(w, PreparedStep{F_CONST, 0, 0, cell.constant}); break;
+        case OP_VAR: add_step(w, PreparedStep{F_VAR, cell.variable_index, 0, 0.0}); break;
+        case OP_UNARY: prepare_unary(w, cell.operator_code); break;
+        case OP_BINARY: prepare_binary(w, cell.operator_code); break;
+        case OP_TERNARY: add_step(w, PreparedStep{F_IF, 0, 0, 0.0}); break;
+        case OP_STACK:
+            if (!prepare_stack(w, cell.operator_code)) return false;
+            break;
+        default: return false;
+        }
+    }
+    return false;
+}
+
+double run_prepared(const PreparedRelation& prepared, const Variable* variables) {
+    // The top of the stack lives in `top`; stack[0] takes the empty stack's
+    // placeholder on the first push, so entry i of the code's stack is stack[i + 1].
+    double stack[EVAL_STACK_SIZE + 1];
+    int sp = 0;
+    double top = 0.0;
+    for (const PreparedStep* s = prepared.steps;; ++s) {
+        switch (s->op) {
+        case F_END: return top;
+        case F_CONST: stack[sp++] = top; top = s->constant; break;
+        case F_VAR: stack[sp++] = top; top = variables[s->variable_index].value; break;
+#define VELMORA_UNARY_CASE(name, code, a1, a2, r1, r2) \
+        case F_##name: top = unary_result(name, top); break;
+        VELMORA_UNARY_OPERATORS(VELMORA_UNARY_CASE)
+#undef VELMORA_UNARY_CASE
+#define VELMORA_BINARY_CASE(name, code, a1, a2, r1, r2)                                        \
+        case F_##name: --sp; top = binary_result(name, stack[sp], top); break;                 \
+        case F_##name##_K: top = binary_result(name, top, s->constant); break;                 \
+        case F_##name##_V: top = binary_result(name, top, variables[s->variable_index].value); break;
+        VELMORA_BINARY_OPERATORS(VELMORA_BINARY_CASE)
+#undef VELMORA_BINARY_CASE
+        case F_IF: sp -= 2; top = if_result(stack[sp], stack[sp + 1], top); break;
+        case F_DROP: top = stack[--sp]; break;
+        case F_DUP: stack[sp++] = top; break;
+        case F_SWAP: std::swap(top, stack[sp - 1]); break;
+        case F_RCL: stack[sp++] = top; top = stack[sp - s->count]; break;
+        case F_STO: if (s->count > 1) stack[sp - s->count + 1] = top; break;
+        case F_ROLL:
+            stack[sp++] = top;
+            roll_entries(stack + 1, sp - 1, s->count);
+            top = stack[--sp];
+            break;
+        default: return UNDEFINED;
+        }
+    }
+}
+
+double evaluate_relation(const RelationCode& code, const Variable* variables) {
+    if (!code.prepared.ready) return interpret_relation(code, variables);
+    const double result = run_prepared(code.prepared, variables);
+    evaluation_error = std::isnan(result) ? EVALUATION_UNDEFINED : 0;
+    return result;
+}
