@@ -1,0 +1,206 @@
+#include "frontend/sdl/picture.h"
+
+#include "frontend/sdl/geometry.h"
+#include "pc/mouse_driver.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+// The pointer arrow, 12 x 19 pixels, most significant bit leftmost:
+// OUTLINE rows are drawn black, then FILL rows white over them.
+constexpr int ARROW_ROWS = 19;
+constexpr std::array<uint16_t, ARROW_ROWS> ARROW_OUTLINE = {
+    0x8000, 0xC000, 0xE000, 0xF000, 0xF800, 0xFC00, 0xFE00, 0xFF00, 0xFF80, 0xFFC0,
+    0xFFE0, 0xFFF0, 0xFE00, 0xEF00, 0xCF00, 0x8780, 0x0780, 0x03C0, 0x0300};
+constexpr std::array<uint16_t, ARROW_ROWS> ARROW_FILL = {
+    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00, 0x7F80, 0x7FC0,
+    0x7E00, 0x7600, 0x6600, 0x4300, 0x0300, 0x0180, 0x0180, 0x0000, 0x0000};
+constexpr uint32_t BLACK = 0xFF000000u;
+constexpr uint32_t WHITE = 0xFFFFFFFFu;
+
+// The mouse driver's text pointer: the cell's attribute with both colours
+// inverted.
+constexpr uint8_t TEXT_POINTER_XOR = 0x77;
+
+// Cursor shapes come in 8-line units, as a CGA BIOS sets them; the adapter
+// stretches them over its 16-line cells. Bit 5 of the first line hides it.
+constexpr uint8_t CURSOR_HIDDEN_BIT = 0x20;
+constexpr int CGA_CELL_LINES = 8;
+
+void resize(Frame& frame, FrameSize size) {
+    frame.w_px = size.w_px;
+    frame.h_px = size.h_px;
+    frame.pixels.assign(static_cast<size_t>(size.w_px) * static_cast<size_t>(size.h_px), BLACK);
+}
+
+// Slow path for any layout: one pixel at a time through the adapter.
+void render_by_pixel(const pc::VideoAdapter& v, const Palette32& palette, Frame& frame) {
+    for (int y = 0; y < frame.h_px; ++y) {
+        uint32_t* row = &frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.w_px)];
+        for (int x = 0; x < frame.w_px; ++x) row[x] = palette[pc::video_get_pixel(v, x, y)];
+    }
+}
+
+void render_packed(const pc::VideoAdapter& v, const Palette32& palette, Frame& frame) {
+    const int bpp = v.info.bits_per_pixel;
+    const int per_byte = 8 / bpp;
+    const auto mask = static_cast<uint8_t>((1 << bpp) - 1);
+    for (int y = 0; y < frame.h_px; ++y) {
+        const uint8_t* src = &v.memory[static_cast<size_t>(y) * static_cast<size_t>(v.bytes_per_row)];
+        uint32_t* row = &frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.w_px)];
+        for (int x = 0; x < frame.w_px; ++x) {
+            const int shift = 8 - bpp * (1 + x % per_byte);
+            row[x] = palette[(src[x / per_byte] >> shift) & mask];
+        }
+    }
+}
+
+void render_planar(const pc::VideoAdapter& v, const Palette32& palette, Frame& frame) {
+    const auto plane_size = static_cast<size_t>(v.plane_size);
+    for (int y = 0; y < frame.h_px; ++y) {
+        const uint8_t* src = &v.memory[static_cast<size_t>(y) * static_cast<size_t>(v.bytes_per_row)];
+        uint32_t* row = &frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.w_px)];
+        for (int x = 0; x < frame.w_px; ++x) {
+            const int bit = 7 - (x & 7);
+            const size_t offset = static_cast<size_t>(x >> 3);
+            unsigned colour = 0;
+            for (size_t p = 0; p < 4; ++p) colour |= ((src[p * plane_size + offset] >> bit) & 1u) << p;
+            row[x] = palette[colour];
+        }
+    }
+}
+
+// Does the memory hold every byte the fast paths read?
+bool layout_is_whole(const pc::VideoAdapter& v) {
+    const int bpp = v.info.bits_per_pixel;
+    if (v.bytes_per_row <= 0 || v.plane_size <= 0) return false;
+    const auto rows = static_cast<size_t>(v.info.pixels_down);
+    const auto row_bytes = static_cast<size_t>(v.bytes_per_row);
+    if (v.info.planar) {
+        return row_bytes * 8 >= static_cast<size_t>(v.info.pixels_across) &&
+               static_cast<size_t>(v.plane_size) >= rows * row_bytes &&
+               v.memory.size() >= static_cast<size_t>(v.plane_size) * 4;
+    }
+    const bool known_depth = bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8;
+    return known_depth && row_bytes * 8 >= static_cast<size_t>(v.info.pixels_across * bpp) &&
+           v.memory.size() >= rows * row_bytes;
+}
+
+// The scan lines of a 16-line cell the cursor covers: [first, last], empty
+// when first > last.
+struct CursorLines {
+    int first = 0;
+    int last = -1;
+};
+CursorLines cursor_lines(const pc::VideoAdapter& v) {
+    if (!v.cursor_visible || (v.cursor_start & CURSOR_HIDDEN_BIT) != 0) return {};
+    int first = v.cursor_start & 0x1F;
+    int last = v.cursor_end & 0x1F;
+    if (first < CGA_CELL_LINES && last < CGA_CELL_LINES) {
+        const int stretch = TEXT_CELL_H_PX / CGA_CELL_LINES;
+        first *= stretch;
+        last = last * stretch + stretch - 1;
+    }
+    return {first, std::min(last, TEXT_CELL_H_PX - 1)};
+}
+
+struct Cell {
+    int row = -1;
+    int col = -1;
+};
+
+void render_text(const pc::VideoAdapter& v, const Palette32& palette, bool cursor_on,
+                 Cell pointer, Frame& frame) {
+    const uint8_t* font = pc::rom_font(TEXT_CELL_H_PX);
+    const int rows = std::min<int>(v.info.text_rows, pc::TEXT_ROWS);
+    const int cols = std::min<int>(v.info.text_columns, pc::TEXT_COLUMNS);
+    const CursorLines cursor = cursor_on ? cursor_lines(v) : CursorLines{};
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const pc::TextCell& cell = v.text[static_cast<size_t>(r * pc::TEXT_COLUMNS + c)];
+            uint8_t attribute = cell.attribute;
+            if (r == pointer.row && c == pointer.col) attribute ^= TEXT_POINTER_XOR;
+            const uint32_t fg = palette[attribute & 0x0F];
+            const uint32_t bg = palette[attribute >> 4];
+            const bool cursor_here = r == v.cursor_row && c == v.cursor_col;
+            for (int line = 0; line < TEXT_CELL_H_PX; ++line) {
+                uint8_t bits = font ? font[cell.character * TEXT_CELL_H_PX + line] : 0;
+                if (cursor_here && line >= cursor.first && line <= cursor.last) bits = 0xFF;
+                uint32_t* out = &frame.pixels[static_cast<size_t>(r * TEXT_CELL_H_PX + line) *
+                                                  static_cast<size_t>(frame.w_px) +
+                                              static_cast<size_t>(c * TEXT_CELL_W_PX)];
+                for (int x = 0; x < TEXT_CELL_W_PX; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
+            }
+        }
+    }
+}
+
+void draw_arrow(Frame& frame, int x_px, int y_px) {
+    const auto paint = [&](const std::array<uint16_t, ARROW_ROWS>& shape, uint32_t colour) {
+        for (int dy = 0; dy < ARROW_ROWS; ++dy) {
+            const int y = y_px + dy;
+            if (y < 0 || y >= frame.h_px) continue;
+            for (int dx = 0; dx < 16; ++dx) {
+                const int x = x_px + dx;
+                if (x < 0 || x >= frame.w_px || !(shape[static_cast<size_t>(dy)] & (0x8000 >> dx))) continue;
+                frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.w_px) + static_cast<size_t>(x)] = colour;
+            }
+        }
+    };
+    paint(ARROW_OUTLINE, BLACK);
+    paint(ARROW_FILL, WHITE);
+}
+
+}  // namespace
+
+Palette32 expand_palette(const std::array<std::array<uint8_t, 3>, 256>& rgb) {
+    Palette32 out{};
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        out[i] = BLACK | static_cast<uint32_t>(rgb[i][0]) << 16 |
+                 static_cast<uint32_t>(rgb[i][1]) << 8 | rgb[i][2];
+    }
+    return out;
+}
+
+FrameSize frame_size(const pc::VideoModeInfo& info) {
+    if (info.graphics) return {std::max<int>(info.pixels_across, 0), std::max<int>(info.pixels_down, 0)};
+    return {std::clamp<int>(info.text_columns, 0, pc::TEXT_COLUMNS) * TEXT_CELL_W_PX,
+            std::clamp<int>(info.text_rows, 0, pc::TEXT_ROWS) * TEXT_CELL_H_PX};
+}
+
+void render_graphics(const pc::VideoAdapter& v, const Palette32& palette, Frame& frame) {
+    resize(frame, frame_size(v.info));
+    if (!layout_is_whole(v)) {
+        render_by_pixel(v, palette, frame);
+    } else if (v.info.planar) {
+        render_planar(v, palette, frame);
+    } else {
+        render_packed(v, palette, frame);
+    }
+}
+
+void render_frame(const pc::VideoAdapter& v, const FrameOptions& options, Frame& frame) {
+    const Palette32 palette = expand_palette(pc::video_visible_palette(v));
+    const pc::VirtualScreen screen = pc::mouse_virtual_screen(v.info.mode);
+    if (v.info.graphics) {
+        render_graphics(v, palette, frame);
+        if (options.pointer_shown) {
+            const VirtualPoint at = virtual_to_picture(options.pointer_x, options.pointer_y,
+                                                       screen.width, screen.height,
+                                                       frame.w_px, frame.h_px);
+            draw_arrow(frame, at.x, at.y);
+        }
+        return;
+    }
+    resize(frame, frame_size(v.info));
+    Cell pointer;
+    if (options.pointer_shown) {
+        const VirtualPoint cell = virtual_to_picture(options.pointer_x, options.pointer_y,
+                                                     screen.width, screen.height,
+                                                     v.info.text_columns, v.info.text_rows);
+        pointer = {cell.y, cell.x};
+    }
+    render_text(v, palette, options.cursor_on, pointer, frame);
+}

@@ -1,0 +1,52 @@
+// The picture a viewer sees, as 32-bit pixels (0xAARRGGBB): graphics modes
+// from video memory, the text mode from the text buffer with the adapter's
+// 8 x 16 font and the blinking cursor, and the mouse pointer laid over it.
+// Pure: no SDL, nothing written back into the adapter.
+//
+//   Frame f;
+//   render_frame(m.video, {.cursor_on = blink, .pointer_shown = true,
+//                          .pointer_x = m.mouse.x, .pointer_y = m.mouse.y}, f);
+//   // f.w_px x f.h_px pixels, row after row
+#pragma once
+
+#include "pc/video.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+using Palette32 = std::array<uint32_t, 256>;
+
+// 8-bit RGB triples to opaque 0xFFRRGGBB pixels.
+Palette32 expand_palette(const std::array<std::array<uint8_t, 3>, 256>& rgb);
+
+struct Frame {
+    int w_px = 0;
+    int h_px = 0;
+    std::vector<uint32_t> pixels;
+};
+
+inline constexpr int TEXT_CELL_W_PX = 8;
+inline constexpr int TEXT_CELL_H_PX = 16;
+
+struct FrameSize {
+    int w_px = 0;
+    int h_px = 0;
+};
+// The picture size of a mode: its pixels, or its cells of 8 x 16 pixels.
+FrameSize frame_size(const pc::VideoModeInfo& info);
+
+struct FrameOptions {
+    bool cursor_on = true;       // the text cursor's blink phase
+    bool pointer_shown = false;  // the mouse driver shows its pointer
+    int pointer_x = 0;           // on the driver's virtual screen
+    int pointer_y = 0;
+};
+
+// Converts the adapter's picture into frame (resized to frame_size), the
+// pointer drawn on top when shown: an arrow in graphics modes, the cell under
+// it in inverted colours in text mode.
+void render_frame(const pc::VideoAdapter& v, const FrameOptions& options, Frame& frame);
+
+// Graphics modes only, no pointer: every pixel's colour value through palette.
+void render_graphics(const pc::VideoAdapter& v, const Palette32& palette, Frame& frame);

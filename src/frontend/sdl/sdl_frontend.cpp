@@ -1,0 +1,111 @@
+// The machine's host hooks for a person at a window: input is pumped on
+// polls, waits sleep on SDL's event queue, delays keep the window alive.
+#include "frontend/sdl/sdl_frontend.h"
+
+#include "frontend/sdl/window.h"
+#include "pc/machine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// A poll must return at once; pumping SDL's queue on every one would cost the
+// plot its speed, so events are fetched at most this often.
+constexpr uint32_t PUMP_INTERVAL_MS = 4;
+// How long one round of a waiting loop sleeps when nothing happens; an event
+// ends the sleep at once.
+constexpr int WAIT_SLICE_MS = 2;
+constexpr uint32_t DELAY_SLICE_MS = 5;
+
+uint32_t start_ticks = 0;
+
+void wait_for_event(SdlWindow& w, pc::Machine& m, int timeout_ms) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms)) window_handle_event(w, m, event);
+    window_pump(w, m);
+}
+
+void host_poll(pc::Machine& m, void*) {
+    SdlWindow& w = sdl_window();
+    if (SDL_GetTicks() - w.last_pump_ms >= PUMP_INTERVAL_MS) window_pump(w, m);
+    window_present_if_due(w, m, false);
+}
+
+void host_waiting(pc::Machine& m, void*) {
+    SdlWindow& w = sdl_window();
+    window_present_if_due(w, m, false);
+    wait_for_event(w, m, WAIT_SLICE_MS);
+    window_present_if_due(w, m, false);
+}
+
+uint32_t host_now_ms(pc::Machine&, void*) { return SDL_GetTicks() - start_ticks; }
+
+uint32_t host_time_of_day_cs(pc::Machine&, void*) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return static_cast<uint32_t>(local.tm_hour * 360000 + local.tm_min * 6000 + local.tm_sec * 100 +
+                                 now.tv_nsec / 10000000);
+}
+
+void host_delay(pc::Machine& m, void*, uint32_t ms) {
+    SdlWindow& w = sdl_window();
+    const uint32_t end = SDL_GetTicks() + ms;
+    window_present_if_due(w, m, false);
+    for (uint32_t now = SDL_GetTicks(); static_cast<int32_t>(end - now) > 0; now = SDL_GetTicks()) {
+        wait_for_event(w, m, static_cast<int>(std::min(end - now, DELAY_SLICE_MS)));
+        window_present_if_due(w, m, false);
+    }
+}
+
+void host_speaker_changed(pc::Machine&, void*, uint32_t divisor) {
+    speaker_audio_set(sdl_window().audio, divisor);
+}
+
+void host_before_child(pc::Machine& m, void*) {
+    SdlWindow& w = sdl_window();
+    window_pump(w, m);
+    speaker_audio_set(w.audio, 0);
+    SDL_HideWindow(w.window);
+    SDL_PumpEvents();
+}
+
+void host_after_child(pc::Machine& m, void*) {
+    SdlWindow& w = sdl_window();
+    SDL_ShowWindow(w.window);
+    SDL_RaiseWindow(w.window);
+    w.needs_present = true;
+    window_pump(w, m);
+    window_present_if_due(w, m, true);
+}
+
+void close_window_at_exit() { window_close(sdl_window()); }
+
+}  // namespace
+
+bool start_sdl(const std::string& program_name) {
+    SdlWindow& w = sdl_window();
+    if (!window_open(w, program_name)) return false;
+    start_ticks = SDL_GetTicks();
+    std::atexit(close_window_at_exit);
+
+    pc::Machine& m = pc::machine();
+    pc::Host host;
+    host.poll = host_poll;
+    host.waiting = host_waiting;
+    host.now_ms = host_now_ms;
+    host.time_of_day_cs = host_time_of_day_cs;
+    host.delay = host_delay;
+    host.speaker_changed = host_speaker_changed;
+    host.before_child = host_before_child;
+    host.after_child = host_after_child;
+    m.host = host;
+    // The start-up picture shows at once, before the program draws anything.
+    window_present_if_due(w, m, true);
+    return true;
+}

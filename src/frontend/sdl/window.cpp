@@ -1,0 +1,240 @@
+#include "frontend/sdl/window.h"
+
+#include "frontend/sdl/geometry.h"
+#include "frontend/sdl/key_map.h"
+#include "frontend/sdl/screenshot.h"
+#include "pc/mouse_driver.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t FRAME_MS = 16;
+// The cursor is on for 8 frames, then off for 8, as a VGA blinks it.
+constexpr uint32_t CURSOR_BLINK_HALF_MS = 133;
+
+struct ButtonMap {
+    uint8_t sdl = 0;
+    uint16_t driver = 0;
+};
+constexpr std::array<ButtonMap, 3> BUTTONS = {{
+    {SDL_BUTTON_LEFT, pc::BUTTON_LEFT},
+    {SDL_BUTTON_RIGHT, pc::BUTTON_RIGHT},
+    {SDL_BUTTON_MIDDLE, pc::BUTTON_MIDDLE},
+}};
+
+// Window points to renderer output pixels (they differ on high-density screens).
+void to_output_pixels(const SdlWindow& w, int* x, int* y) {
+    int window_w = 0, window_h = 0, output_w = 0, output_h = 0;
+    SDL_GetWindowSize(w.window, &window_w, &window_h);
+    SDL_GetRendererOutputSize(w.renderer, &output_w, &output_h);
+    if (window_w > 0 && window_h > 0) {
+        *x = static_cast<int>(static_cast<long long>(*x) * output_w / window_w);
+        *y = static_cast<int>(static_cast<long long>(*y) * output_h / window_h);
+    }
+}
+
+PictureRect current_picture_rect(const SdlWindow& w, const pc::Machine& m) {
+    int output_w = 0, output_h = 0;
+    SDL_GetRendererOutputSize(w.renderer, &output_w, &output_h);
+    const FrameSize size = frame_size(m.video.info);
+    return picture_rect(output_w, output_h, size.w_px, size.h_px);
+}
+
+// The pointer follows the host mouse; the system arrow hides over the picture.
+void move_pointer(SdlWindow& w, pc::Machine& m, int window_x, int window_y) {
+    int x = window_x, y = window_y;
+    to_output_pixels(w, &x, &y);
+    const PictureRect r = current_picture_rect(w, m);
+    const bool over_picture =
+        x >= r.x_px && y >= r.y_px && x < r.x_px + r.w_px && y < r.y_px + r.h_px;
+    if (over_picture == w.system_cursor_shown) {
+        SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
+        w.system_cursor_shown = !over_picture;
+    }
+    const pc::VirtualScreen screen = pc::mouse_virtual_screen(m.video.info.mode);
+    const VirtualPoint p = window_to_virtual(r, x, y, screen.width, screen.height);
+    if (p.x != m.mouse.x || p.y != m.mouse.y) pc::mouse_move(m.mouse, p.x, p.y);
+}
+
+void save_screen(SdlWindow& w, pc::Machine& m) {
+    Frame picture;
+    render_frame(m.video, FrameOptions{}, picture);  // no pointer in a capture
+    std::string path;
+    if (save_screenshot(".", w.program_name, picture, &path)) {
+        std::fprintf(stderr, "%s: screen saved as %s\n", w.program_name.c_str(), path.c_str());
+    } else {
+        std::fprintf(stderr, "%s: could not save the screen\n", w.program_name.c_str());
+    }
+}
+
+void toggle_full_screen(SdlWindow& w) {
+    const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    w.needs_present = true;
+}
+
+// Keys the window keeps for itself; true when the event was one.
+bool window_key(SdlWindow& w, pc::Machine& m, const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_PRINTSCREEN) {
+        if (!key.repeat) save_screen(w, m);
+        return true;
+    }
+    const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    if (enter && (key.keysym.mod & KMOD_ALT)) {
+        if (!key.repeat) toggle_full_screen(w);
+        return true;
+    }
+    return false;
+}
+
+void handle_window_event(SdlWindow& w, const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        std::exit(0);
+    case SDL_WINDOWEVENT_LEAVE:
+        w.system_cursor_shown = true;
+        SDL_ShowCursor(SDL_ENABLE);
+        break;
+    default:
+        // Exposed, resized, shown, restored: draw it all again.
+        w.needs_present = true;
+        break;
+    }
+}
+
+}  // namespace
+
+SdlWindow& sdl_window() {
+    static SdlWindow window;
+    return window;
+}
+
+bool window_open(SdlWindow& w, const std::string& program_name) {
+    w.program_name = program_name;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name.c_str(), SDL_GetError());
+        return false;
+    }
+    const FrameSize text = frame_size(*pc::video_mode_info(pc::START_MODE));
+    const BaseSize base = base_size(text.w_px, text.h_px);
+    SDL_DisplayMode desktop{};
+    int scale = 1;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        scale = initial_scale(desktop.w, desktop.h, text.w_px, text.h_px);
+    }
+    w.window = SDL_CreateWindow(program_name.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, base.w_px * scale, base.h_px * scale,
+                                SDL_WINDOW_RESIZABLE);
+    if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    if (!w.renderer) {
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name.c_str(), SDL_GetError());
+        window_close(w);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(w.window, base.w_px / 2, base.h_px / 2);
+    SDL_StartTextInput();
+    return true;
+}
+
+void window_close(SdlWindow& w) {
+    speaker_audio_close(w.audio);
+    if (w.texture) SDL_DestroyTexture(w.texture);
+    if (w.renderer) SDL_DestroyRenderer(w.renderer);
+    if (w.window) SDL_DestroyWindow(w.window);
+    w.texture = nullptr;
+    w.renderer = nullptr;
+    w.window = nullptr;
+    SDL_Quit();
+}
+
+void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        std::exit(0);
+    case SDL_WINDOWEVENT:
+        handle_window_event(w, event.window);
+        break;
+    case SDL_KEYDOWN:
+        if (!window_key(w, m, event.key)) {
+            key_input_down(w.keys, event.key.keysym.scancode, event.key.keysym.mod, w.words);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        key_input_text(w.keys, event.text.text, w.words);
+        break;
+    case SDL_MOUSEMOTION:
+        move_pointer(w, m, event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        move_pointer(w, m, event.button.x, event.button.y);
+        for (const ButtonMap& b : BUTTONS) {
+            if (b.sdl == event.button.button) {
+                pc::mouse_button(m.mouse, b.driver, event.type == SDL_MOUSEBUTTONDOWN);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    m.keyboard.shift_state = bios_shift_state_from_sdl(static_cast<uint16_t>(SDL_GetModState()));
+    for (const uint16_t word : w.words) pc::keyboard_push(m.keyboard, word);
+    w.words.clear();
+}
+
+void window_pump(SdlWindow& w, pc::Machine& m) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) window_handle_event(w, m, event);
+    key_input_flush(w.keys, w.words);
+    for (const uint16_t word : w.words) pc::keyboard_push(m.keyboard, word);
+    w.words.clear();
+    m.keyboard.shift_state = bios_shift_state_from_sdl(static_cast<uint16_t>(SDL_GetModState()));
+    w.last_pump_ms = SDL_GetTicks();
+}
+
+void window_present_if_due(SdlWindow& w, pc::Machine& m, bool force) {
+    const uint32_t now = SDL_GetTicks();
+    const pc::VideoAdapter& v = m.video;
+    PresentedState state;
+    state.cursor_on = !v.info.graphics && v.cursor_visible && (now / CURSOR_BLINK_HALF_MS) % 2 == 0;
+    state.pointer_shown = pc::mouse_pointer_visible(m.mouse);
+    state.pointer_x = state.pointer_shown ? m.mouse.x : -1;
+    state.pointer_y = state.pointer_shown ? m.mouse.y : -1;
+    const bool same = state.cursor_on == w.presented.cursor_on &&
+                      state.pointer_shown == w.presented.pointer_shown &&
+                      state.pointer_x == w.presented.pointer_x &&
+                      state.pointer_y == w.presented.pointer_y;
+    if (!v.changed && !w.needs_present && same) return;
+    if (!force && w.presented_once && now - w.last_present_ms < FRAME_MS) return;
+
+    render_frame(v, {state.cursor_on, state.pointer_shown, state.pointer_x, state.pointer_y},
+                 w.frame);
+    m.video.changed = false;
+    if (!w.texture || w.texture_w_px != w.frame.w_px || w.texture_h_px != w.frame.h_px) {
+        if (w.texture) SDL_DestroyTexture(w.texture);
+        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, w.frame.w_px, w.frame.h_px);
+        w.texture_w_px = w.frame.w_px;
+        w.texture_h_px = w.frame.h_px;
+    }
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    if (w.texture) {
+        SDL_UpdateTexture(w.texture, nullptr, w.frame.pixels.data(),
+                          w.frame.w_px * static_cast<int>(sizeof(uint32_t)));
+        const PictureRect r = current_picture_rect(w, m);
+        const SDL_Rect dest{r.x_px, r.y_px, r.w_px, r.h_px};
+        SDL_RenderCopy(w.renderer, w.texture, nullptr, &dest);
+    }
+    SDL_RenderPresent(w.renderer);
+    w.presented = state;
+    w.presented_once = true;
+    w.needs_present = false;
+    w.last_present_ms = now;
+}

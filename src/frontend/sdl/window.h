@@ -1,0 +1,59 @@
+// The window itself: SDL objects, event handling and presentation. Used by
+// the hooks in sdl_frontend.cpp only; nothing outside this folder sees it.
+//
+//   SdlWindow& w = sdl_window();
+//   window_open(w, "velmora");
+//   window_pump(w, m);                 // events -> keyboard and mouse driver
+//   window_present_if_due(w, m, false);
+#pragma once
+
+#include "frontend/sdl/key_input.h"
+#include "frontend/sdl/picture.h"
+#include "frontend/sdl/speaker_audio.h"
+#include "pc/machine.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PresentedState {
+    bool cursor_on = false;
+    bool pointer_shown = false;
+    int pointer_x = -1;
+    int pointer_y = -1;
+};
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_w_px = 0;
+    int texture_h_px = 0;
+    std::string program_name;
+    Frame frame;
+    KeyInput keys;
+    std::vector<uint16_t> words;  // scratch for key translation
+    SpeakerAudio audio;
+    uint32_t last_pump_ms = 0;    // SDL ticks
+    uint32_t last_present_ms = 0;
+    bool presented_once = false;
+    bool needs_present = true;    // the window was exposed, resized or shown
+    PresentedState presented;
+    bool system_cursor_shown = true;
+};
+
+SdlWindow& sdl_window();
+
+// Opens the window and its renderer; false with a message on stderr.
+bool window_open(SdlWindow& w, const std::string& program_name);
+void window_close(SdlWindow& w);
+
+// Handles one event; closing the window ends the process with status 0.
+void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event);
+// Handles every queued event and delivers the keys they gave.
+void window_pump(SdlWindow& w, pc::Machine& m);
+// Presents the picture when it changed and a frame is due (at most ~60 a
+// second), or at once when force is set and anything changed.
+void window_present_if_due(SdlWindow& w, pc::Machine& m, bool force);
