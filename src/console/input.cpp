@@ -45,13 +45,34 @@ struct ButtonRead {
     int16_t y = 0;
 };
 
+// Polls until no button is down or ms milliseconds have passed.
+// Returns every button seen down meanwhile.
+uint16_t buttons_held_within(uint16_t ms) {
+    if (ms == 0 || !mouse_present) return 0;
+    pc::Machine& m = pc::machine();
+    // Across midnight the time of day restarts at 0 and never passes the
+    // deadline: the wait then lasts until the buttons are up.
+    const uint32_t deadline_cs = pc::clock_time_of_day_cs(m) + ms / MS_PER_CENTISECOND;
+    uint16_t seen = 0;
+    int16_t x = 0, y = 0;
+    for (;;) {
+        if (pc::clock_time_of_day_cs(m) > deadline_cs) return seen;
+        const uint16_t mask = pc::mouse_state(m, &x, &y);
+        if (mask == 0) return seen;
+        seen |= mask;
+        pc::note_waiting(m);
+    }
+}
+
 // A button was seen down: let a second one join within window_ms, then take
 // the buttons seen then together with the first ones, at the newer position.
+// A second button pressed and let go with the first inside the window joins
+// too, so a quick click of both buttons is not taken for the first alone.
 ButtonRead debounce_buttons(pc::Machine& m, ButtonRead first, uint16_t window_ms) {
-    wait_buttons_released(window_ms);
+    const uint16_t held = buttons_held_within(window_ms);
     ButtonRead later;
     later.mask = pc::mouse_state(m, &later.x, &later.y);
-    later.mask |= first.mask;
+    later.mask |= static_cast<uint16_t>(first.mask | held);
     return later;
 }
 
@@ -107,17 +128,7 @@ void flush_input() {
 }
 
 void wait_buttons_released(uint16_t ms) {
-    if (ms == 0 || !mouse_present) return;
-    pc::Machine& m = pc::machine();
-    // Across midnight the time of day restarts at 0 and never passes the
-    // deadline: the wait then lasts until the buttons are up.
-    const uint32_t deadline_cs = pc::clock_time_of_day_cs(m) + ms / MS_PER_CENTISECOND;
-    int16_t x = 0, y = 0;
-    for (;;) {
-        if (pc::clock_time_of_day_cs(m) > deadline_cs) return;
-        if (pc::mouse_state(m, &x, &y) == 0) return;
-        pc::note_waiting(m);
-    }
+    buttons_held_within(ms);
 }
 
 KeyCode peek_key() {

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"RightThenInsert", 1, {KEY_RIGHT, '7'}, "172.5"},
                       TypingCase{"RightThenOverwrite", 0, {KEY_RIGHT, '7'}, "17.5"},
                       TypingCase{"OverwriteAtEndAppends", 0, {KEY_END, '7'}, "12.57"},
-                      TypingCase{"BackspaceFirstKeeps", 1, {KEY_BACKSPACE, '0'}, "12.0"},
+                      TypingCase{"BackspaceFirstKeeps", 1, {KEY_END, KEY_BACKSPACE, '0'}, "12.0"},
                       TypingCase{"BackspaceAtStartDoesNothing", 1, {KEY_HOME, KEY_BACKSPACE}, "12.5"},
                       TypingCase{"DeleteAtCursor", 1, {KEY_HOME, KEY_DEL, KEY_DEL}, ".5"},
                       TypingCase{"DeleteAtEndDoesNothing", 1, {KEY_END, KEY_DEL}, "12.5"},
