@@ -1,0 +1,73 @@
+// The fuzz inputs go through the same entry as real files: the PCX reader on
+// an open stream, the relation record decoder on the bytes a retrieve reads.
+
+#include "fuzz_entries.h"
+
+#include "display/display.h"
+#include "files/pcx.h"
+#include "files/relation_file.h"
+#include "pc/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct ScreenCase {
+    int16_t mode;
+    pc::Adapter adapter;
+};
+// Packed 1, 2 and 8 bits, planar 16 colours and monochrome, a DAC and an EGA.
+constexpr ScreenCase SCREENS[] = {
+    {17, pc::Adapter::VGA}, {18, pc::Adapter::VGA}, {19, pc::Adapter::VGA},
+    {4, pc::Adapter::CGA},  {15, pc::Adapter::EGA}, {13, pc::Adapter::EGA},
+};
+
+void require(bool promise) {
+    if (!promise) std::abort();
+}
+
+bool terminated(const char* text, size_t size) { return std::memchr(text, '\0', size) != nullptr; }
+
+}  // namespace
+
+int fuzz_pcx_input(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    pc::Machine& m = pc::machine();
+    for (const ScreenCase& screen : SCREENS) {
+        m.video.adapter = screen.adapter;
+        if (set_video_mode(screen.mode) == 0) continue;
+        // fmemopen takes no empty buffer.
+        std::FILE* file = size == 0 ? std::fopen("/dev/null", "rb") : fmemopen(bytes.data(), size, "rb");
+        if (file == nullptr) return 0;
+        uint8_t block[PCX_BLOCK_SIZE_MAX + 8] = {};
+        const int16_t result = load_pcx_stream(file, 0, 0, IMAGE_COPY, block, sizeof block);
+        std::fclose(file);
+        require(result == PCX_OK || result == PCX_ERR_NOT_PCX || result == PCX_ERR_ENCODING ||
+                result == PCX_ERR_LAYOUT);
+    }
+    m.video.adapter = pc::Adapter::VGA;
+    return 0;
+}
+
+int fuzz_relation_file_input(const uint8_t* data, size_t size) {
+    RelationSettings record;
+    std::strcpy(record.function_text, "untouched");
+    const RelationDecode result = decode_relation_record(data, size, &record);
+    if (result != RelationDecode::OK) {
+        require(std::strcmp(record.function_text, "untouched") == 0);
+        return 0;
+    }
+    require(record.variable_count <= MAX_VARIABLES);
+    require(record.horizontal_variable < MAX_VARIABLES && record.vertical_variable < MAX_VARIABLES);
+    require(terminated(record.function_text, sizeof record.function_text));
+    for (const Variable& v : record.variables) require(terminated(v.name, sizeof v.name));
+    // A record within its limits is taken exactly as its image.
+    const RelationImage image = encode_relation_record(record);
+    RelationSettings again;
+    require(decode_relation_record(image.data(), image.size(), &again) == RelationDecode::OK);
+    require(encode_relation_record(again) == image);
+    return 0;
+}
