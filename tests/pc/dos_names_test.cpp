@@ -1,0 +1,84 @@
+// DOS names: wildcards, directory search, names matched ignoring case.
+#include "pc/dos.h"
+#include "temp_dir.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+TEST(DosWildcard, MatchesNameAndExtensionApart) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.*", "PLOT.REL", true},     {"*.*", "README", true},      {"*.*", "a.b.c", true},
+        {"*", "README", true},         {"*", "PLOT.REL", true},      {"*.REL", "plot.rel", true},
+        {"*.REL", "plot.pcx", false},  {"*.REL", "plot", false},     {"*.REL", "x.REL.bak", false},
+        {"P?OT.*", "plot.rel", true},  {"P?OT.*", "pot.rel", false}, {"A??.TXT", "A.TXT", true},
+        {"A??.TXT", "ABCD.TXT", false}, {"README", "readme", true},  {"README", "README.TXT", false},
+        {"*.", "README", true},        {"*.", "PLOT.REL", false},    {"S*E.REL", "SINE.REL", true},
+        {"S*E.REL", "SINES.REL", false}, {"*A*A*A*A*X", "banananananan", false},
+        {"*.R?L", "x.rel", true},      {"", "x", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pc::dos_wildcard_match(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+    }
+}
+
+class DosNamesTest : public TempDirTest {};
+
+TEST_F(DosNamesTest, FindFilesListsNormalFilesSortedIgnoringCase) {
+    // given files, a directory, a hidden file and a pipe
+    write("beta.rel", "b");
+    write("Alpha.REL", "a");
+    write("gamma.pcx", "g");
+    write(".hidden.rel", "h");
+    std::filesystem::create_directory(dir / "sub.rel");
+    ASSERT_EQ(mkfifo(path("pipe.rel").c_str(), 0600), 0);
+    // when searched with a DOS pattern in DOS notation
+    const auto rel = pc::dos_find_files(path("*.REL"));
+    const auto all = pc::dos_find_files(dir.string() + "\\*.*");
+    // then only the regular, visible files that match come back, by name
+    EXPECT_EQ(rel, (std::vector<std::string>{"Alpha.REL", "beta.rel"}));
+    EXPECT_EQ(all, (std::vector<std::string>{"Alpha.REL", "beta.rel", "gamma.pcx"}));
+    EXPECT_TRUE(pc::dos_find_files(path("*.xyz")).empty());
+    EXPECT_TRUE(pc::dos_find_files(path("missing/*.*")).empty());
+}
+
+TEST_F(DosNamesTest, HostPathMatchesEachComponentIgnoringCase) {
+    // given a directory and a file in other cases than the DOS name
+    std::filesystem::create_directory(dir / "Plots");
+    write("Plots/Sine.Rel", "s");
+    // when the DOS name is turned into a host path
+    const std::string host = pc::dos_host_path(dir.string() + "\\PLOTS\\SINE.REL");
+    // then it names the existing file
+    EXPECT_EQ(host, path("Plots/Sine.Rel"));
+    std::FILE* f = pc::dos_open(dir.string() + "/plots/sine.rel", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fgetc(f), 's');
+    std::fclose(f);
+}
+
+TEST_F(DosNamesTest, ExactAmbiguousAndMissingNamesStayAsWritten) {
+    write("data.rel", "lower");
+    write("DATA.REL", "upper");
+    write("only.txt", "x");
+    // an exact name is taken as it is, even when others match ignoring case
+    EXPECT_EQ(pc::dos_host_path(path("DATA.REL")), path("DATA.REL"));
+    // two candidates: no guess
+    EXPECT_EQ(pc::dos_host_path(path("Data.Rel")), path("Data.Rel"));
+    // nothing matches: only the separators change
+    EXPECT_EQ(pc::dos_host_path(dir.string() + "\\new\\NAME.REL"), path("new/NAME.REL"));
+    EXPECT_EQ(pc::dos_host_path(path("ONLY.TXT")), path("only.txt"));
+}
+
+TEST_F(DosNamesTest, DriveLetterIsDropped) {
+    write("file.rel", "x");
+    EXPECT_EQ(pc::dos_host_path("C:" + path("FILE.REL")), path("file.rel"));
+    EXPECT_EQ(pc::dos_host_path("c:name.rel"), "name.rel");
+    EXPECT_EQ(pc::dos_find_files("C:" + path("*.rel")), (std::vector<std::string>{"file.rel"}));
+}
+
+}  // namespace
