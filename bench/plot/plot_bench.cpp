@@ -1,0 +1,173 @@
+// What a plot costs: for a fixed set of relations at 640 x 480, the time of
+// one plot at the default resolution (16 x 12) and at 1 x 1, the evaluations
+// it makes as a fraction of the screen's pixels, and its time against a full
+// grid (the same evaluator sampling every pixel once, no subdivision)
+// measured in the same run. Also one zoom redraw: clear, axes, plot.
+//
+// The machine runs with no front end: the host hooks do nothing and every
+// poll finds no input.
+#include "display/display.h"
+#include "expr/expr.h"
+#include "pc/machine.h"
+#include "plot/plot.h"
+#include "shell/relation_settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Relation {
+    const char* name;
+    const char* text;
+};
+
+constexpr std::array<Relation, 5> RELATIONS{{
+    {"circle", "x^2 + y^2 < 16"},
+    {"sin_product", "sin(x)*sin(y) > 0"},
+    {"parabola", "x^2 - y"},
+    {"half_undefined", "sqrt(x) > y"},
+    {"and_or", "(x^2 + y^2 < 25 and y > 0) or x < -5"},
+}};
+
+constexpr int16_t BENCH_MODE = 17;
+constexpr int16_t WIDTH_PX = 640;
+constexpr int16_t HEIGHT_PX = 480;
+constexpr double PIXELS = double(WIDTH_PX) * double(HEIGHT_PX);
+constexpr int BASELINE_RUNS = 5;
+
+bool machine_ready = false;
+
+void start_machine() {
+    if (machine_ready) return;
+    pc::reset_machine(pc::machine());
+    set_video_mode(BENCH_MODE);
+    if (register_fonts(VELMORA_DATA_DIR "/helvb.fon") > 0) set_font("t'helv'h12");
+    machine_ready = true;
+}
+
+// The working settings for one relation over the default area, compiled and
+// with the window mapping set.
+bool prepare(size_t relation, uint8_t horizontal_resolution, uint8_t vertical_resolution) {
+    start_machine();
+    settings = RelationSettings{};
+    reset_plot_area(settings);
+    settings.horizontal_resolution = horizontal_resolution;
+    settings.vertical_resolution = vertical_resolution;
+    std::snprintf(settings.function_text, sizeof settings.function_text, "%s", RELATIONS[relation].text);
+    if (parse_algebraic(settings.function_text, relation_code, settings.variables, settings.variable_count) ==
+        nullptr) {
+        return false;
+    }
+    for (uint8_t i = 0; i < settings.variable_count; ++i) {
+        if (std::strcmp(settings.variables[i].name, "x") == 0) settings.horizontal_variable = i;
+        if (std::strcmp(settings.variables[i].name, "y") == 0) settings.vertical_variable = i;
+    }
+    clear_screen(CLEAR_SCREEN);
+    draw_axes();
+    return true;
+}
+
+// Every pixel sampled once through the same evaluator, the state kept.
+void full_grid_pass() {
+    Variable* const horizontal = &settings.variables[settings.horizontal_variable];
+    Variable* const vertical = &settings.variables[settings.vertical_variable];
+    int states = 0;
+    for (int16_t row = 0; row < HEIGHT_PX; ++row) {
+        for (int16_t col = 0; col < WIDTH_PX; ++col) {
+            const WindowPoint at = get_window_coord(col, row);
+            horizontal->value = at.x;
+            vertical->value = at.y;
+            const double result = evaluate_relation(relation_code, settings.variables);
+            states += evaluation_error != 0 ? -1 : result > 0.0;
+        }
+    }
+    benchmark::DoNotOptimize(states);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The fastest of a few full-grid passes, once per relation and run.
+double full_grid_seconds(size_t relation) {
+    static std::array<double, RELATIONS.size()> seconds{};
+    if (seconds[relation] == 0.0) {
+        double best = 1e30;
+        for (int run = 0; run < BASELINE_RUNS; ++run) {
+            const auto start = Clock::now();
+            full_grid_pass();
+            best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        seconds[relation] = best;
+    }
+    return seconds[relation];
+}
+
+void BM_full_grid(benchmark::State& state) {
+    const auto relation = static_cast<size_t>(state.range(0));
+    if (!prepare(relation, 16, 12)) {
+        state.SkipWithError("relation does not compile");
+        return;
+    }
+    for (auto _ : state) full_grid_pass();
+    state.SetLabel(RELATIONS[relation].name);
+    state.counters["evals/pixel"] = 1.0;
+}
+
+// range(1) is the resolution: 0 for the default 16 x 12, else n x n.
+void BM_plot(benchmark::State& state) {
+    const auto relation = static_cast<size_t>(state.range(0));
+    const auto resolution = static_cast<uint8_t>(state.range(1));
+    const uint8_t horizontal = resolution == 0 ? 16 : resolution;
+    const uint8_t vertical = resolution == 0 ? 12 : resolution;
+    if (!prepare(relation, horizontal, vertical)) {
+        state.SkipWithError("relation does not compile");
+        return;
+    }
+    const double baseline = full_grid_seconds(relation);
+    const uint64_t samples_before = sample_point_calls;
+    const auto start = Clock::now();
+    for (auto _ : state) plot_relation();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double plots = double(state.iterations());
+    state.SetLabel(std::string(RELATIONS[relation].name) + " " + std::to_string(horizontal) + "x" +
+                   std::to_string(vertical));
+    state.counters["evals/pixel"] = double(sample_point_calls - samples_before) / plots / PIXELS;
+    state.counters["vs_full_grid"] = seconds / plots / baseline;
+}
+
+// One redraw after a zoom: the screen cleared, the axes and the circle.
+void BM_zoom_redraw(benchmark::State& state) {
+    if (!prepare(0, 16, 12)) {
+        state.SkipWithError("relation does not compile");
+        return;
+    }
+    for (auto _ : state) {
+        clear_screen(CLEAR_SCREEN);
+        draw_axes();
+        plot_relation();
+    }
+    state.SetLabel("circle 16x12, default area");
+}
+
+void relations(benchmark::internal::Benchmark* b) {
+    for (int64_t r = 0; r < int64_t(RELATIONS.size()); ++r) b->Arg(r);
+}
+void relations_and_resolutions(benchmark::internal::Benchmark* b) {
+    for (int64_t r = 0; r < int64_t(RELATIONS.size()); ++r) {
+        b->Args({r, 0});
+        b->Args({r, 1});
+    }
+}
+
+BENCHMARK(BM_full_grid)->Apply(relations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_plot)->Apply(relations_and_resolutions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_zoom_redraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

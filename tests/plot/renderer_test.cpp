@@ -1,0 +1,276 @@
+// The renderer: evaluation counts that follow from the subdivision, the
+// poll before every top-level block, clipping of the last row and column,
+// and the textures laid over the screen pixel for pixel.
+#include "plot_fixture.h"
+
+#include "console/input.h"
+#include "plot/plot.h"
+
+#include <string>
+
+namespace {
+
+class RendererTest : public PlotTest {
+protected:
+    uint64_t samples_of_plot() {
+        const uint64_t before = sample_point_calls;
+        plot_relation();
+        return sample_point_calls - before;
+    }
+
+    // Every pixel shows the texture that truth_at gives it.
+    template <typename Truth>
+    void expect_screen(Truth truth_at) {
+        int wrong = 0;
+        for (int y = 0; y < config.pixels_down; ++y) {
+            for (int x = 0; x < config.pixels_across; ++x) {
+                const int state = truth_at(x, y);
+                const bool lit = state == POINT_TRUE    ? true_texture_at(x, y)
+                                 : state == POINT_FALSE ? false_texture_at(x, y)
+                                                        : false;
+                if ((pixel(x, y) != 0) != lit && ++wrong <= 5) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") wrong";
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+};
+
+struct BlockCountCase {
+    uint8_t horizontal_resolution;
+    uint8_t vertical_resolution;
+    uint64_t top_level_blocks;  // on 640 x 480
+};
+
+TEST_F(RendererTest, RelationTrueEverywhereCostsFourSamplesPerBlockAndCoversTheScreen) {
+    // Given a relation greater than zero everywhere
+    compile("x*x + y*y + 1");
+    for (const BlockCountCase c : {BlockCountCase{16, 12, 40 * 40}, BlockCountCase{12, 12, 54 * 40},
+                                   BlockCountCase{255, 255, 3 * 2}, BlockCountCase{7, 13, 92 * 37}}) {
+        SCOPED_TRACE(std::to_string(c.horizontal_resolution) + " x " +
+                     std::to_string(c.vertical_resolution));
+        clear_screen(CLEAR_SCREEN);
+        settings.horizontal_resolution = c.horizontal_resolution;
+        settings.vertical_resolution = c.vertical_resolution;
+        // When it is plotted
+        const uint64_t samples = samples_of_plot();
+        // Then every top-level block costs its four corners and the whole
+        // screen is one checkerboard
+        EXPECT_EQ(samples, 4 * c.top_level_blocks);
+        expect_screen([](int, int) { return POINT_TRUE; });
+    }
+}
+
+TEST_F(RendererTest, ResolutionOneSamplesEveryPixelOnceAndPollsBeforeEach) {
+    // Given blocks of one pixel (0 is plotted as 1), on a 320 x 200 screen
+    enter_mode(4);
+    compile("x - y");
+    settings.horizontal_resolution = 0;
+    settings.vertical_resolution = 1;
+    host.record_polls = true;
+    // When it is plotted
+    const uint64_t first = sample_point_calls;
+    const uint64_t samples = samples_of_plot();
+    // Then each pixel is sampled once, the 0 is written back as 1
+    const uint64_t pixels = 320 * 200;
+    EXPECT_EQ(samples, pixels);
+    EXPECT_EQ(settings.horizontal_resolution, 1);
+    EXPECT_EQ(settings.vertical_resolution, 1);
+    // and the input is polled before every pixel and not after the last:
+    // one poll (besides the flush at the start) at each sample count
+    std::vector<int> polls_at(pixels + 1, 0);
+    for (uint64_t at : host.samples_at_poll) ++polls_at[at - first];
+    EXPECT_GE(polls_at[0], 1);
+    int wrong = 0;
+    for (uint64_t k = 1; k < pixels; ++k) wrong += polls_at[k] != 1;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(polls_at[pixels], 0);
+}
+
+TEST_F(RendererTest, LastBlockOfARowIsClippedToTheScreen) {
+    // Given one unit per pixel, blocks of 12 x 12 (54 blocks a row, the last
+    // covering columns 636 to 639) and a relation true from column 637 on
+    map_pixels_to_units();
+    compile("x - 636.5");
+    settings.horizontal_resolution = 12;
+    settings.vertical_resolution = 12;
+    // When it is plotted
+    plot_relation();
+    // Then the edge inside the last block is found to the pixel
+    expect_screen([](int x, int) { return x >= 637 ? POINT_TRUE : POINT_FALSE; });
+    // and with a relation true everywhere, each block costs four samples and
+    // the last one sampled is the screen's bottom-right pixel, the last
+    // block's bottom-right corner
+    compile("x + 1");
+    EXPECT_EQ(samples_of_plot(), 4u * 54u * 40u);
+    EXPECT_EQ(settings.variables[settings.horizontal_variable].value, 639.0);
+    EXPECT_EQ(settings.variables[settings.vertical_variable].value, 0.0);
+}
+
+TEST_F(RendererTest, LastRowOfBlocksIsClippedToTheScreen) {
+    // Given a vertical resolution that does not divide 480 and a relation
+    // true on the bottom row only
+    map_pixels_to_units();
+    compile("0.5 - y");
+    settings.vertical_resolution = 7;
+    // When it is plotted
+    plot_relation();
+    // Then nothing is drawn beyond the screen and the bottom row is found
+    expect_screen([](int, int y) { return y == 479 ? POINT_TRUE : POINT_FALSE; });
+}
+
+TEST_F(RendererTest, TexturesAreAnchoredToTheScreen) {
+    // Given a 640 x 200 screen, one unit per pixel and a relation true from
+    // column 3 on
+    enter_mode(6);
+    map_pixels_to_units();
+    compile("x - 2.5");
+    settings.horizontal_resolution = 16;
+    settings.vertical_resolution = 5;
+    // When it is plotted
+    plot_relation();
+    // Then the top-left 8 x 8 pixels read as written down
+    const char* expected[8] = {"#...#.#.", "...#.#.#", "....#.#.", "...#.#.#",
+                               "#...#.#.", "...#.#.#", "....#.#.", "...#.#.#"};
+    for (int y = 0; y < 8; ++y) {
+        std::string row;
+        for (int x = 0; x < 8; ++x) row += pixel(x, y) != 0 ? '#' : '.';
+        EXPECT_EQ(row, expected[y]) << "row " << y;
+    }
+}
+
+TEST_F(RendererTest, WholeScreenOfKnownRelations) {
+    struct Case {
+        const char* text;
+        uint8_t resolution;
+        bool (*truth)(double x, double y);
+    };
+    const Case cases[] = {
+        {"x*x + y*y < 16", 1, [](double x, double y) { return x * x + y * y < 16; }},
+        {"x*y", 16, [](double x, double y) { return x * y > 0; }},
+        {"(x > 2) or (y < -3)", 12, [](double x, double y) { return x > 2 || y < -3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        // Given the default area and a relation whose edges subdivision finds
+        clear_screen(CLEAR_SCREEN);
+        reset_plot_area(settings);
+        ASSERT_NE(set_window(true, -10, -7.5, 10, 7.5), 0);
+        compile(c.text);
+        settings.horizontal_resolution = c.resolution;
+        settings.vertical_resolution = c.resolution;
+        // When it is plotted
+        plot_relation();
+        // Then every pixel shows the state of its own window point
+        expect_screen([&](int x, int y) {
+            const WindowPoint at = get_window_coord(int16_t(x), int16_t(y));
+            return c.truth(at.x, at.y) ? POINT_TRUE : POINT_FALSE;
+        });
+    }
+}
+
+TEST_F(RendererTest, RegionTouchingNoCornerOfItsBlockIsNotSeen) {
+    // Given one unit per pixel and a small disc inside the first 16 x 12
+    // block, away from its corners
+    map_pixels_to_units();
+    compile("(x-8)^2 + (y-473)^2 < 4");
+    // When it is plotted at 16 x 12
+    plot_relation();
+    // Then the block is filled with the corners' state: no checkerboard
+    EXPECT_EQ(set_columns(5, 0, 15), std::vector<int>{});
+    EXPECT_EQ(set_columns(6, 0, 15), std::vector<int>{});
+    // and at 1 x 1 the disc is there, x from 7 to 9 on rows 5 and 6
+    clear_screen(CLEAR_SCREEN);
+    settings.horizontal_resolution = settings.vertical_resolution = 1;
+    plot_relation();
+    EXPECT_EQ(set_columns(5, 0, 15), (std::vector<int>{7, 9}));
+    EXPECT_EQ(set_columns(6, 0, 15), (std::vector<int>{8}));
+}
+
+TEST_F(RendererTest, UndefinedPointsLeaveTheScreenAndNoTextureClearsAPixel) {
+    // Given a screen with a solid line on row 100 and a box border, and a
+    // relation undefined for x < 0
+    rectangle(RECT_BORDER, 0, 0, 639, 479);
+    move_to(0, 100);
+    line_to(639, 100);
+    const std::vector<uint8_t> before = screen();
+    ASSERT_NE(set_window(true, -10, -7.5, 10, 7.5), 0);
+    compile("sqrt(x) > y");
+    // When it is plotted
+    plot_relation();
+    // Then the left half is as it was, and no pixel set before is cleared
+    const std::vector<uint8_t> after = screen();
+    int changed_left = 0;
+    int cleared = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const size_t i = size_t(y) * 640 + size_t(x);
+            const WindowPoint at = get_window_coord(int16_t(x), int16_t(y));
+            if (at.x < 0 && after[i] != before[i]) ++changed_left;
+            if (before[i] != 0 && after[i] == 0) ++cleared;
+        }
+    }
+    EXPECT_EQ(changed_left, 0);
+    EXPECT_EQ(cleared, 0);
+    // and the right half is shaded
+    EXPECT_EQ(pixel(400, 400), true_texture_at(400, 400) ? 1 : 0);
+}
+
+TEST_F(RendererTest, KeyDuringThePlotStopsItAtTheNextBlockAndIsUsedUp) {
+    // Given a key that arrives after the tenth top-level block
+    compile("x*x + y*y + 1");
+    const uint64_t first = sample_point_calls;
+    host.interrupt_after_samples = first + 40;
+    host.interrupt_word = 0x1E61;  // 'a'
+    // When it is plotted
+    const uint64_t samples = samples_of_plot();
+    // Then the plot ends before the eleventh block and the key is gone
+    EXPECT_EQ(samples, 40u);
+    EXPECT_EQ(pc::keyboard_count(m.keyboard), 0);
+    EXPECT_EQ(pixel(10 * 16, 0), 0);
+    EXPECT_EQ(pixel(9 * 16, 0), 1);
+}
+
+TEST_F(RendererTest, MouseButtonDuringThePlotStopsIt) {
+    // Given a mouse whose left button goes down after the third block
+    use_mouse(true);
+    compile("x*x + y*y + 1");
+    host.interrupt_after_samples = sample_point_calls + 12;
+    host.interrupt_buttons = pc::BUTTON_LEFT;
+    // When it is plotted
+    const uint64_t samples = samples_of_plot();
+    // Then it ends there
+    EXPECT_EQ(samples, 12u);
+}
+
+TEST_F(RendererTest, InputWaitingAtTheStartDoesNotStopThePlot) {
+    // Given a key in the buffer and a mouse button held when the plot starts
+    use_mouse(true);
+    compile("x*x + y*y + 1");
+    pc::keyboard_push(m.keyboard, 0x1C0D);
+    pc::mouse_button(m.mouse, pc::BUTTON_LEFT, true);
+    // When it is plotted
+    const uint64_t samples = samples_of_plot();
+    // Then it runs to the end
+    EXPECT_EQ(samples, 4u * 1600u);
+    EXPECT_EQ(pc::keyboard_count(m.keyboard), 0);
+}
+
+TEST_F(RendererTest, SplitBlockInheritsTheCornerItSharesWithItsParent) {
+    // Given one unit per pixel and a single 4 x 1 block true only at its
+    // last column
+    map_pixels_to_units();
+    compile("x - 2.5");
+    // When the block is rendered with its top-left state known
+    const uint64_t before = sample_point_calls;
+    render_block(0, 1, 3, 1, CORNER_TOP_LEFT, POINT_FALSE);
+    // Then it costs seven samples: the block's right pixel as top-right and
+    // as bottom-right; the left quarter's right pixel twice; the right
+    // quarter's left and right pixels; its one-pixel right half, handed its
+    // top-right state, samples its pixel once more, its left half none
+    EXPECT_EQ(sample_point_calls - before, 7u);
+    EXPECT_EQ(set_columns(1, 0, 7), (std::vector<int>{3}));
+}
+
+}  // namespace
