@@ -70,8 +70,8 @@ inline constexpr double MAX_BESSEL_ORDER = 32767.0;
     case OPC_COT: return checked(1.0 / std::tan(a));
     case OPC_SEC: return checked(1.0 / std::cos(a));
     case OPC_CSC: return checked(1.0 / std::sin(a));
-    // atan of an infinite 1/a is finite, so a = 0 is tested.
-    case OPC_ACOT: return a == 0.0 ? UNDEFINED : checked(std::atan(checked(1.0 / a)));
+    // atan of an infinite 1/a is finite: the quotient itself is checked.
+    case OPC_ACOT: return checked(std::atan(checked(1.0 / a)));
     case OPC_ASEC: return checked(std::acos(checked(1.0 / a)));
     case OPC_ACSC: return checked(std::asin(checked(1.0 / a)));
     case OPC_RADDEG: return checked((a * 180.0) / CONST_PI);
