@@ -19,7 +19,7 @@ struct ScreenCase {
     int16_t mode;
     pc::Adapter adapter;
 };
-// Packed 1, 2 and 8 bits, planar 16 colours and monochrome, a DAC and an EGA.
+// Packed 1, 2 and 8 bits, planar 16 colours and monochrome, a DAC, an EGA and a CGA.
 constexpr ScreenCase SCREENS[] = {
     {17, pc::Adapter::VGA}, {18, pc::Adapter::VGA}, {19, pc::Adapter::VGA},
     {4, pc::Adapter::CGA},  {15, pc::Adapter::EGA}, {13, pc::Adapter::EGA},
@@ -34,20 +34,25 @@ bool terminated(const char* text, size_t size) { return std::memchr(text, '\0', 
 }  // namespace
 
 int fuzz_pcx_input(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> bytes(data, data + size);
+    // One screen per input, picked by its size, and the picture placed near
+    // the bottom so that at most LOADED_ROWS rows are decoded: every row is
+    // decoded alike, and the fuzzer runs many more inputs.
+    constexpr int LOADED_ROWS = 16;
+    const ScreenCase& screen = SCREENS[size % std::size(SCREENS)];
     pc::Machine& m = pc::machine();
-    for (const ScreenCase& screen : SCREENS) {
-        m.video.adapter = screen.adapter;
-        if (set_video_mode(screen.mode) == 0) continue;
-        // fmemopen takes no empty buffer.
-        std::FILE* file = size == 0 ? std::fopen("/dev/null", "rb") : fmemopen(bytes.data(), size, "rb");
-        if (file == nullptr) return 0;
-        uint8_t block[PCX_BLOCK_SIZE_MAX + 8] = {};
-        const int16_t result = load_pcx_stream(file, 0, 0, IMAGE_COPY, block, sizeof block);
-        std::fclose(file);
-        require(result == PCX_OK || result == PCX_ERR_NOT_PCX || result == PCX_ERR_ENCODING ||
-                result == PCX_ERR_LAYOUT);
-    }
+    m.video.adapter = screen.adapter;
+    if (set_video_mode(screen.mode) == 0) return 0;
+    VideoConfig config;
+    get_video_config(&config);
+    std::vector<uint8_t> bytes(data, data + size);
+    // fmemopen takes no empty buffer.
+    std::FILE* file = size == 0 ? std::fopen("/dev/null", "rb") : fmemopen(bytes.data(), size, "rb");
+    if (file == nullptr) return 0;
+    uint8_t block[PCX_BLOCK_SIZE_MAX + 8] = {};
+    const int16_t result =
+        load_pcx_stream(file, 0, int16_t(config.pixels_down - LOADED_ROWS), IMAGE_COPY, block, sizeof block);
+    std::fclose(file);
+    require(result == PCX_OK || result == PCX_ERR_NOT_PCX || result == PCX_ERR_ENCODING || result == PCX_ERR_LAYOUT);
     m.video.adapter = pc::Adapter::VGA;
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Loads the bytes as a PCX file in several graphics modes and adapters.
+// Loads the bytes as a PCX file in one of several graphics modes and adapters.
 // Returns 0; a broken promise of the reader aborts.
 int fuzz_pcx_input(const uint8_t* data, size_t size);
 
