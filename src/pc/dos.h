@@ -25,8 +25,9 @@ struct Dos {
 
 // The host path for a DOS path: separators turned to '/', and each component
 // that does not exist as written matched ignoring case (when exactly one
-// entry of its directory matches). Never fails; an unmatched path comes back
-// with only its separators changed.
+// entry of its directory matches). A leading drive ("C:") is dropped: there
+// is one file tree. Never fails; an unmatched path comes back with only its
+// separators changed.
 std::string dos_host_path(std::string_view dos_path);
 
 // Opens a file by DOS name (fopen modes).
@@ -34,8 +35,11 @@ std::FILE* dos_open(std::string_view dos_path, const char* mode);
 
 // Directory search with a DOS pattern: '*' and '?' in name and extension,
 // case-insensitive, normal files only (no directories, hidden files or
-// special files), in directory order. The pattern's directory part is a DOS
-// path. Returns the matching names (without directory).
+// special files). The pattern's directory part is a DOS path. Returns the
+// matching names (without directory) sorted by name ignoring case, which
+// stands in for DOS's directory order (the host's order is arbitrary).
+// A pattern with a dot matches name and extension apart ("*.*" finds every
+// file); one without a dot matches the whole name ("*" finds every file).
 std::vector<std::string> dos_find_files(std::string_view dos_pattern);
 // True when name matches the DOS pattern (name and extension parts, '*' and
 // '?', ignoring case).
@@ -61,6 +65,8 @@ void safe_write_abort(SafeWrite& w);
 enum class SpawnResult : uint8_t { STARTED, NOT_FOUND, NO_MEMORY, OTHER };
 // Starts a program with an argument vector (never through a shell) and waits
 // for it. args[0] is the program's path. The child inherits the environment.
+// path is a DOS path (see dos_host_path); *exit_status gets the child's exit
+// status, or 128 + the signal that ended it.
 SpawnResult dos_spawn_wait(Machine& m, const std::string& path,
                            const std::vector<std::string>& args, int* exit_status);
 

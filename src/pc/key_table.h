@@ -31,4 +31,8 @@ enum ScanCode : uint8_t {
 // the grey Enter and /). 0 when the combination puts nothing in the buffer.
 uint16_t bios_key_word(uint8_t scan_code, uint8_t shift_state, bool grey);
 
+// Ctrl+Break (Ctrl with SCAN_SCROLL_LOCK) puts this word into the buffer; a
+// front end pushes it itself, as bios_key_word's 0 means "nothing".
+inline constexpr uint16_t CTRL_BREAK_WORD = 0x0000;
+
 }  // namespace pc
