@@ -39,7 +39,7 @@ constexpr int16_t BENCH_MODE = 17;
 constexpr int16_t WIDTH_PX = 640;
 constexpr int16_t HEIGHT_PX = 480;
 constexpr double PIXELS = double(WIDTH_PX) * double(HEIGHT_PX);
-constexpr int BASELINE_RUNS = 5;
+constexpr int BASELINE_RUNS = 10;
 
 bool machine_ready = false;
 

@@ -14,30 +14,38 @@ uint64_t sample_point_calls = 0;
 
 namespace {
 
-struct ScreenSize {
+// One pass of the renderer: the screen it clips to, and the fill mask it set
+// last (nothing else draws during a pass, so a mask is set only on change).
+struct RenderPass {
     int16_t width_px = 0;
     int16_t height_px = 0;
+    const uint8_t* fill_mask = nullptr;
 };
 
-ScreenSize current_screen() {
+RenderPass start_pass() {
     VideoConfig config;
     get_video_config(&config);
-    return ScreenSize{config.pixels_across, config.pixels_down};
+    return RenderPass{config.pixels_across, config.pixels_down, nullptr};
 }
 
 // Fills the block with the texture of state; undefined blocks stay as they are.
-void fill_block(int16_t state, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+void fill_block(RenderPass& pass, int16_t state, int16_t left, int16_t top, int16_t right,
+                int16_t bottom) {
     if (state == POINT_UNDEFINED) return;
-    set_fill_mask(state == POINT_TRUE ? TRUE_FILL_MASK : FALSE_FILL_MASK);
+    const uint8_t* mask = state == POINT_TRUE ? TRUE_FILL_MASK : FALSE_FILL_MASK;
+    if (mask != pass.fill_mask) {
+        set_fill_mask(mask);
+        pass.fill_mask = mask;
+    }
     rectangle(RECT_FILL, left, top, right, bottom);
 }
 
 // Renders one block and, depth first, its quarters. At most nine levels deep
 // for blocks of up to 255 pixels a side.
-void render(const ScreenSize& screen, int16_t left, int16_t top, int16_t right, int16_t bottom,
+void render(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t bottom,
             int16_t known_corner, int16_t known_state) {
-    if (right >= screen.width_px) right = static_cast<int16_t>(screen.width_px - 1);
-    if (bottom >= screen.height_px) bottom = static_cast<int16_t>(screen.height_px - 1);
+    if (right >= pass.width_px) right = static_cast<int16_t>(pass.width_px - 1);
+    if (bottom >= pass.height_px) bottom = static_cast<int16_t>(pass.height_px - 1);
 
     const bool one_column = left == right;
     const bool one_row = top == bottom;
@@ -54,7 +62,7 @@ void render(const ScreenSize& screen, int16_t left, int16_t top, int16_t right, 
                                                                      : sample_point(right, bottom);
 
     if (top_left == top_right && top_left == bottom_left && top_left == bottom_right) {
-        fill_block(top_left, left, top, right, bottom);
+        fill_block(pass, top_left, left, top, right, bottom);
         return;
     }
 
@@ -62,15 +70,15 @@ void render(const ScreenSize& screen, int16_t left, int16_t top, int16_t right, 
     const auto mid_y = static_cast<int16_t>((top + bottom) >> 1);
     const auto right_half = static_cast<int16_t>(mid_x + 1);
     const auto lower_half = static_cast<int16_t>(mid_y + 1);
-    render(screen, left, top, mid_x, mid_y, CORNER_TOP_LEFT, top_left);
+    render(pass, left, top, mid_x, mid_y, CORNER_TOP_LEFT, top_left);
     if (right_half <= right) {
-        render(screen, right_half, top, right, mid_y, CORNER_TOP_RIGHT, top_right);
+        render(pass, right_half, top, right, mid_y, CORNER_TOP_RIGHT, top_right);
     }
     if (lower_half <= bottom) {
-        render(screen, left, lower_half, mid_x, bottom, CORNER_BOTTOM_LEFT, bottom_left);
+        render(pass, left, lower_half, mid_x, bottom, CORNER_BOTTOM_LEFT, bottom_left);
     }
     if (right_half <= right && lower_half <= bottom) {
-        render(screen, right_half, lower_half, right, bottom, CORNER_BOTTOM_RIGHT, bottom_right);
+        render(pass, right_half, lower_half, right, bottom, CORNER_BOTTOM_RIGHT, bottom_right);
     }
 }
 
@@ -89,7 +97,8 @@ int16_t sample_point(int16_t px, int16_t py) {
 
 void render_block(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t known_corner,
                   int16_t known_state) {
-    render(current_screen(), left, top, right, bottom, known_corner, known_state);
+    RenderPass pass = start_pass();
+    render(pass, left, top, right, bottom, known_corner, known_state);
 }
 
 void plot_relation() {
@@ -99,15 +108,15 @@ void plot_relation() {
     if (settings.vertical_resolution == 0) settings.vertical_resolution = 1;
     const int16_t block_width_px = settings.horizontal_resolution;
     const int16_t block_height_px = settings.vertical_resolution;
-    const ScreenSize screen = current_screen();
+    RenderPass pass = start_pass();
 
     int16_t mouse_x = 0;
     int16_t mouse_y = 0;
-    for (int16_t row = 0; row < screen.height_px; row = static_cast<int16_t>(row + block_height_px)) {
-        for (int16_t col = 0; col < screen.width_px; col = static_cast<int16_t>(col + block_width_px)) {
+    for (int16_t row = 0; row < pass.height_px; row = static_cast<int16_t>(row + block_height_px)) {
+        for (int16_t col = 0; col < pass.width_px; col = static_cast<int16_t>(col + block_width_px)) {
             // The only poll of the pass: any key or click ends the plot here.
             if (wait_for_input(INPUT_POLL, &mouse_x, &mouse_y) != 0) return;
-            render(screen, col, row, static_cast<int16_t>(col + block_width_px - 1),
+            render(pass, col, row, static_cast<int16_t>(col + block_width_px - 1),
                    static_cast<int16_t>(row + block_height_px - 1), CORNER_NONE, POINT_FALSE);
         }
     }
