@@ -92,7 +92,7 @@ class PcxClientsTest : public FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
-        if (std::string(VELMORA_PYTHON3).empty() || run_program({VELMORA_PYTHON3, "-c", "import PIL"}) != 0)
+        if (std::string(FILES_TEST_PYTHON3).empty() || run_program({FILES_TEST_PYTHON3, "-c", "import PIL"}) != 0)
             GTEST_SKIP() << "python3 with Pillow is not installed";
     }
     void set_mode(int16_t mode) {
@@ -112,12 +112,12 @@ protected:
         return file_name;
     }
     void read_with_pillow(const std::string& picture) {
-        ASSERT_EQ(run_program({VELMORA_PYTHON3, "-c", PILLOW_READER, picture, path("pillow")}), 0);
+        ASSERT_EQ(run_program({FILES_TEST_PYTHON3, "-c", PILLOW_READER, picture, path("pillow")}), 0);
     }
     void write_client_pictures() {
-        ASSERT_EQ(run_program({VELMORA_PYTHON3, "-c", PILLOW_WRITER, dir.string()}), 0);
+        ASSERT_EQ(run_program({FILES_TEST_PYTHON3, "-c", PILLOW_WRITER, dir.string()}), 0);
     }
-    bool have_convert() const { return !std::string(VELMORA_CONVERT).empty(); }
+    bool have_convert() const { return !std::string(FILES_TEST_CONVERT).empty(); }
     int16_t load(const std::string& name) { return load_pcx(path(name).c_str(), 0, 0, IMAGE_COPY, nullptr, 0); }
     std::array<uint8_t, 3> colour_of(int x, int y) const {
         return m.video.dac[pc::video_get_pixel(m.video, x, y)];
@@ -161,7 +161,7 @@ TEST_F(PcxClientsTest, GivenTwoColourPictureSavedWhenImageMagickReadsItThenItHas
     set_mode(17);
     draw_pattern();
     const std::string picture = save("MONO");
-    ASSERT_EQ(run_program({VELMORA_CONVERT, picture, "-depth", "8", "gray:" + path("magick.gray")}), 0);
+    ASSERT_EQ(run_program({FILES_TEST_CONVERT, picture, "-depth", "8", "gray:" + path("magick.gray")}), 0);
     const std::vector<uint8_t> grey = read_file_bytes(path("magick.gray"));
     ASSERT_EQ(grey.size(), 640u * 480u);
     // ImageMagick may show a set bit black whatever the palette: compare bits.
@@ -213,8 +213,8 @@ TEST_F(PcxClientsTest, GivenPillowPicturesWhenLoadedThenTheyShowAsTheDecodingTab
 TEST_F(PcxClientsTest, GivenImageMagickPicturesWhenLoadedThenPixelsShowTheSourceColours) {
     if (!have_convert()) GTEST_SKIP() << "ImageMagick is not installed";
     write_client_pictures();
-    ASSERT_EQ(run_program({VELMORA_CONVERT, path("bw.gif"), "pcx:" + path("im_1.pcx")}), 0);
-    ASSERT_EQ(run_program({VELMORA_CONVERT, path("p.gif"), "pcx:" + path("im_p.pcx")}), 0);
+    ASSERT_EQ(run_program({FILES_TEST_CONVERT, path("bw.gif"), "pcx:" + path("im_1.pcx")}), 0);
+    ASSERT_EQ(run_program({FILES_TEST_CONVERT, path("p.gif"), "pcx:" + path("im_p.pcx")}), 0);
     const std::vector<uint8_t> one_bit = read_file_bytes(path("im_1.pcx"));
     ASSERT_GT(one_bit.size(), 128u);
     ASSERT_EQ(one_bit[3], 1) << "ImageMagick wrote a one-bit file";
