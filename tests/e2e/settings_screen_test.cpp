@@ -217,3 +217,22 @@ TEST(SettingsScreen, CtrlQQuitsAtOnceFromTheEditor) {
     EXPECT_EQ(run.exit_status, 0) << run.standard_error;
     EXPECT_TRUE(run.text_snapshot("never").empty());
 }
+
+TEST(SettingsScreen, ALongNamesFieldStaysOnItsOwnRow) {
+    // Given a 19-character variable on row 10, beside the resolutions
+    ProgramRun run = run_headless("velmora", {},
+                                  "type a+b+c+d+f+abcdefghijklmnopqrs\n"
+                                  "key F6\n"
+                                  "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                                  "snapshot field\n"
+                                  "type 2\n"
+                                  "key Tab\n"
+                                  "snapshot stored\n");
+
+    // When its field is opened, the blanks before the editor stop at the
+    // screen's edge and the next row keeps its text
+    EXPECT_EQ(text_at(run, "field", 10, 41, 23), ">abcdefghijklmnopqrs = ");
+    EXPECT_EQ(text_at(run, "field", 11, 1, 27), " Vertical Resolution   = 12");
+    EXPECT_EQ(text_at(run, "stored", 10, 42, 23), "abcdefghijklmnopqrs = 2");
+    EXPECT_EQ(text_at(run, "stored", 11, 1, 27), " Vertical Resolution   = 12");
+}
