@@ -4,7 +4,7 @@
 // the start all read this one table.
 //
 //   const LauncherEntry* entry = entry_for_key('4');     // "4) Velmora"
-//   if (entry && entry->program_file) start_program(home, *entry);
+//   if (entry && entry->program_file) start_program(launch, *entry);
 #pragma once
 
 #include "console/keycodes.h"
