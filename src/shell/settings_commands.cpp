@@ -10,6 +10,7 @@
 #include "shell/startup.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "shell/settings_state.h"
 
 #include <algorithm>
+#include <iterator>
 
 SettingsScreenState settings_screen;
 

@@ -12,6 +12,7 @@
 #include "shell/settings_section_parts.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 

@@ -236,3 +236,30 @@ TEST(SettingsScreen, ALongNamesFieldStaysOnItsOwnRow) {
     EXPECT_EQ(text_at(run, "stored", 10, 42, 23), "abcdefghijklmnopqrs = 2");
     EXPECT_EQ(text_at(run, "stored", 11, 1, 27), " Vertical Resolution   = 12");
 }
+
+TEST(SettingsScreen, CtrlSAndCtrlRRunTheFileCommandsWithTheScreensName) {
+    // Given a function saved with Ctrl+S under a typed name
+    ProgramRun run = run_headless("velmora", {},
+                                  "type x^2<y\n"
+                                  "key Ctrl+S\n"
+                                  "snapshot save\n"
+                                  "type circle\n"
+                                  "key Enter\n"
+                                  "snapshot saved\n"
+                                  "key Ctrl+R\n"
+                                  "snapshot retrieve\n"
+                                  "key Enter\n"
+                                  "snapshot retrieved\n");
+
+    // Then Save asked for the name and marked its item after the repaint,
+    EXPECT_EQ(text_at(run, "save", 1, 1, 13), "Save to File:");
+    EXPECT_EQ(text_at(run, "saved", 25, 22, 5), ">Save");
+    // and Retrieve offered the same name again, completed with its extension
+    EXPECT_EQ(text_at(run, "retrieve", 1, 1, 19), "Retrieve from File:");
+    bool offered = false;
+    for (const std::string& line : run.text_snapshot("retrieve"))
+        offered = offered || line.find("Enter file name: circle.REL") != std::string::npos;
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(text_at(run, "retrieved", 25, 29, 9), ">Retrieve");
+    EXPECT_EQ(text_at(run, "retrieved", 5, 2, 12), "0 = x^2<y   ");
+}
