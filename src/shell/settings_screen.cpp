@@ -73,7 +73,8 @@ int16_t largest_item(int16_t section, uint8_t variable_count) {
 
 bool compile_function_text() {
     auto* parse = (settings.flags & FLAG_RPN) != 0 ? parse_rpn : parse_algebraic;
-    return parse(settings.function_text, relation_code, settings.variables, settings.variable_count) != nullptr;
+    return parse(settings.function_text, relation_code, settings.variables,
+                 settings.variable_count) != nullptr;
 }
 
 bool compile_or_report(SettingsScreenState& state) {

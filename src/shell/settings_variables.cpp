@@ -57,7 +57,8 @@ SectionStep edit_variable(SettingsScreenState& state, int16_t item) {
         std::snprintf(text, sizeof text, "%.8g", settings.variables[entry].value);
 
     const int16_t row = int16_t(VARIABLE_FIRST_ROW + item);
-    const int16_t col = int16_t(VARIABLE_VALUE_COL + strnlen(settings.variables[entry].name, VARIABLE_NAME_SIZE - 1));
+    const size_t name_length = strnlen(settings.variables[entry].name, VARIABLE_NAME_SIZE - 1);
+    const int16_t col = int16_t(VARIABLE_VALUE_COL + int16_t(name_length));
     // The blanks stop at the screen's edge instead of running into the next row.
     char blanks[SCRATCH_SIZE] = {};
     std::memset(blanks, ' ', size_t(std::min<int>(VALUE_BLANKS, SCREEN_COLUMNS + 1 - col)));
