@@ -43,6 +43,7 @@ int run_with_front_end(const ProgramIdentity& program, int argc, char** argv,
     if (!script.empty()) {
         start_headless(program.name, script, env_or(prefix + "_SNAPSHOTS", "."));
     } else {
+        pc::configure_from_environment(m);
 #ifdef VELMORA_HAVE_SDL
         if (!start_sdl(program.name)) return 1;
 #else

@@ -51,7 +51,7 @@ TEST(Startup, CgaInAnyCaseSelectsThe640By200ModeWithResolutions16By5) {
         RunOptions options;
         options.args = {option, "ignored"};
         ProgramRun run =
-            run_headless("velmora", options, "snapshot settings\nkey Ctrl+P\nsnapshot plot\n");
+            run_headless("velmora", options, "snapshot settings\ntype x\nkey Ctrl+P\nsnapshot plot\n");
         EXPECT_EQ(run.exit_status, 3) << option << run.standard_error;
         std::vector<std::string> screen = run.text_snapshot("settings");
         ASSERT_EQ(screen.size(), 25u) << option;
@@ -81,7 +81,7 @@ TEST(Startup, WithoutAnOptionTheBestModeIsTakenAndItsResolutionsFollow) {
         RunOptions options;
         options.env = {{"PC_VIDEO_MODES", c.modes}};
         ProgramRun run =
-            run_headless("velmora", options, "snapshot settings\nkey Ctrl+P\nsnapshot plot\n");
+            run_headless("velmora", options, "snapshot settings\ntype x\nkey Ctrl+P\nsnapshot plot\n");
         EXPECT_EQ(run.exit_status, 3) << c.modes << run.standard_error;
         std::vector<std::string> screen = run.text_snapshot("settings");
         ASSERT_EQ(screen.size(), 25u) << c.modes;
