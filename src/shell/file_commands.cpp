@@ -8,10 +8,8 @@
 #include "files/file_prompt.h"
 #include "files/pcx.h"
 #include "files/relation_file.h"
+#include "shell/settings_painters.h"
 #include "shell/startup.h"
-
-// Paints the whole settings screen; part of the settings screen's layout.
-void paint_settings_screen();
 
 namespace {
 
