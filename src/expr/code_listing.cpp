@@ -16,27 +16,30 @@ constexpr std::array<const char*, 7> OPCODE_NAMES = {
 }  // namespace
 
 std::string cell_listing(const CodeCell& cell) {
-    if (cell.opcode >= OPCODE_NAMES.size()) return "OPCODE " + std::to_string(cell.opcode);
-    std::string line = OPCODE_NAMES[cell.opcode];
-    char number[40] = {};
+    char line[64] = {};
+    if (cell.opcode >= OPCODE_NAMES.size()) {
+        std::snprintf(line, sizeof line, "OPCODE %u", unsigned(cell.opcode));
+        return line;
+    }
+    const char* name = OPCODE_NAMES[cell.opcode];
     switch (cell.opcode) {
     case OP_END:
-        break;
+        return name;
     case OP_CONST:
-        std::snprintf(number, sizeof number, " %.17g", cell.constant);
-        line += number;
-        break;
+        std::snprintf(line, sizeof line, "%s %.17g", name, cell.constant);
+        return line;
     case OP_VAR:
-        line += " " + std::to_string(cell.variable_index);
-        break;
+        std::snprintf(line, sizeof line, "%s %u", name, unsigned(cell.variable_index));
+        return line;
     default:
-        if (const OperatorInfo* op = find_operator(cell.operator_code))
-            line += " " + std::string(op->rpn_forms[0]);
-        else
-            line += " code " + std::to_string(cell.operator_code);
-        break;
+        if (const OperatorInfo* op = find_operator(cell.operator_code)) {
+            const std::string_view token = op->rpn_forms[0];
+            std::snprintf(line, sizeof line, "%s %.*s", name, int(token.size()), token.data());
+        } else {
+            std::snprintf(line, sizeof line, "%s code %u", name, unsigned(cell.operator_code));
+        }
+        return line;
     }
-    return line;
 }
 
 std::string code_listing(const RelationCode& code) {
