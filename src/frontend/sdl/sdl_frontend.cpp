@@ -16,17 +16,23 @@ namespace {
 // A poll must return at once; pumping SDL's queue on every one would cost the
 // plot its speed, so events are fetched at most this often.
 constexpr uint32_t PUMP_INTERVAL_MS = 4;
-// How long one round of a waiting loop sleeps when nothing happens; an event
-// ends the sleep at once.
+// How long one round of a waiting loop sleeps: briefly while the user is
+// active, longer once nothing has happened for a while. An event ends the
+// sleep at once either way, so only the program's own deadlines (the button
+// windows, the cursor blink) can come late, and only while idle.
 constexpr int WAIT_SLICE_MS = 2;
+constexpr int IDLE_WAIT_SLICE_MS = 10;
+constexpr uint32_t IDLE_AFTER_MS = 100;
 constexpr uint32_t DELAY_SLICE_MS = 5;
 
 uint32_t start_ticks = 0;
 
+// Sleeps until an event comes or the time is up; the wait itself fetched
+// what the window system had, so the rest is only drained.
 void wait_for_event(SdlWindow& w, pc::Machine& m, int timeout_ms) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms)) window_handle_event(w, m, event);
-    window_pump(w, m);
+    window_drain(w, m);
 }
 
 void host_poll(pc::Machine& m, void*) {
@@ -38,7 +44,8 @@ void host_poll(pc::Machine& m, void*) {
 void host_waiting(pc::Machine& m, void*) {
     SdlWindow& w = sdl_window();
     window_present_if_due(w, m, false);
-    wait_for_event(w, m, WAIT_SLICE_MS);
+    const bool idle = SDL_GetTicks() - w.last_activity_ms >= IDLE_AFTER_MS;
+    wait_for_event(w, m, idle ? IDLE_WAIT_SLICE_MS : WAIT_SLICE_MS);
     window_present_if_due(w, m, false);
 }
 

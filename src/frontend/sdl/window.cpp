@@ -8,12 +8,13 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 constexpr uint32_t FRAME_MS = 16;
-// The cursor is on for 8 frames, then off for 8, as a VGA blinks it.
-constexpr uint32_t CURSOR_BLINK_HALF_MS = 133;
+// The cursor is on for 16 frames of the VGA's 70 Hz text refresh, then off for 16.
+constexpr uint32_t CURSOR_BLINK_HALF_MS = 229;
 
 struct ButtonMap {
     uint8_t sdl = 0;
@@ -106,6 +107,35 @@ void handle_window_event(SdlWindow& w, const SDL_WindowEvent& event) {
     }
 }
 
+// Is the renderer OpenGL drawn by the processor (no graphics card, a virtual
+// or remote display)? Then SDL's own software renderer costs far less.
+bool gl_is_emulated(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = get_string ? reinterpret_cast<const char*>(get_string(GL_RENDERER_NAME)) : nullptr;
+    if (!name) return false;
+    constexpr std::array<const char*, 3> EMULATED = {"llvmpipe", "softpipe", "Software Rasterizer"};
+    for (const char* word : EMULATED) {
+        if (std::strstr(name, word)) return true;
+    }
+    return false;
+}
+
+SDL_Renderer* create_renderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    // A renderer the user chose is kept.
+    if (!renderer || std::getenv("SDL_RENDER_DRIVER") || !gl_is_emulated(renderer)) return renderer;
+    SDL_DestroyRenderer(renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
+}
+
 }  // namespace
 
 SdlWindow& sdl_window() {
@@ -131,7 +161,7 @@ bool window_open(SdlWindow& w, const std::string& program_name) {
     w.window = SDL_CreateWindow(program_name.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, base.w_px * scale, base.h_px * scale,
                                 SDL_WINDOW_RESIZABLE);
-    if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    if (w.window) w.renderer = create_renderer(w.window);
     if (!w.renderer) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name.c_str(), SDL_GetError());
         window_close(w);
@@ -154,6 +184,7 @@ void window_close(SdlWindow& w) {
 }
 
 void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event) {
+    w.last_activity_ms = SDL_GetTicks();
     switch (event.type) {
     case SDL_QUIT:
         std::exit(0);
@@ -189,8 +220,15 @@ void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event) {
 }
 
 void window_pump(SdlWindow& w, pc::Machine& m) {
+    SDL_PumpEvents();
+    window_drain(w, m);
+}
+
+void window_drain(SdlWindow& w, pc::Machine& m) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) window_handle_event(w, m, event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        window_handle_event(w, m, event);
+    }
     key_input_flush(w.keys, w.words);
     for (const uint16_t word : w.words) pc::keyboard_push(m.keyboard, word);
     w.words.clear();
@@ -206,13 +244,14 @@ void window_present_if_due(SdlWindow& w, pc::Machine& m, bool force) {
     state.pointer_shown = pc::mouse_pointer_visible(m.mouse);
     state.pointer_x = state.pointer_shown ? m.mouse.x : -1;
     state.pointer_y = state.pointer_shown ? m.mouse.y : -1;
-    const bool same = state.cursor_on == w.presented.cursor_on &&
-                      state.pointer_shown == w.presented.pointer_shown &&
+    const bool same_pointer = state.pointer_shown == w.presented.pointer_shown &&
                       state.pointer_x == w.presented.pointer_x &&
                       state.pointer_y == w.presented.pointer_y;
+    const bool same = same_pointer && state.cursor_on == w.presented.cursor_on;
     if (!v.changed && !w.needs_present && same) return;
     if (!force && w.presented_once && now - w.last_present_ms < FRAME_MS) return;
 
+    if (v.changed || !same_pointer) w.last_activity_ms = now;
     render_frame(v, {state.cursor_on, state.pointer_shown, state.pointer_x, state.pointer_y},
                  w.frame);
     m.video.changed = false;

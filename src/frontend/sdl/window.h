@@ -38,6 +38,7 @@ struct SdlWindow {
     SpeakerAudio audio;
     uint32_t last_pump_ms = 0;    // SDL ticks
     uint32_t last_present_ms = 0;
+    uint32_t last_activity_ms = 0;  // the last event or change of the picture
     bool presented_once = false;
     bool needs_present = true;    // the window was exposed, resized or shown
     PresentedState presented;
@@ -52,8 +53,11 @@ void window_close(SdlWindow& w);
 
 // Handles one event; closing the window ends the process with status 0.
 void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event);
-// Handles every queued event and delivers the keys they gave.
+// Fetches events from the window system, then drains them as window_drain.
 void window_pump(SdlWindow& w, pc::Machine& m);
+// Handles every event already queued (without asking the window system for
+// more) and delivers the keys they gave.
+void window_drain(SdlWindow& w, pc::Machine& m);
 // Presents the picture when it changed and a frame is due (at most ~60 a
 // second), or at once when force is set and anything changed.
 void window_present_if_due(SdlWindow& w, pc::Machine& m, bool force);
