@@ -33,22 +33,32 @@ void prepare_unary(StepWriter& w, uint8_t code) {
         k->constant = unary_result(code, k->constant);
         return;
     }
-    add_step(w, PreparedStep{FAST_OP_OF_CODE[code], 0, 0, 0.0});
+    add_step(w, PreparedStep{FAST_OP_OF_CODE[code], 0, 0, 0, 0.0});
 }
 
 void prepare_binary(StepWriter& w, uint8_t code) {
     const uint8_t op = FAST_OP_OF_CODE[code];
     PreparedStep* right = last_step(w);
     PreparedStep* left = last_step(w, 1);
+    const auto form = [op](BinaryForm f) { return uint8_t(op + f); };
     if (is_step(right, F_CONST) && is_step(left, F_CONST)) {
         left->constant = binary_result(code, left->constant, right->constant);
         --w.count;
+    } else if (is_step(right, F_CONST) && is_step(left, F_VAR)) {
+        *left = PreparedStep{form(FORM_VARIABLE_CONSTANT), left->variable_index, 0, 0, right->constant};
+        --w.count;
+    } else if (is_step(right, F_VAR) && is_step(left, F_VAR)) {
+        *left = PreparedStep{form(FORM_VARIABLES), left->variable_index, right->variable_index, 0, 0.0};
+        --w.count;
+    } else if (is_step(right, F_VAR) && is_step(left, F_CONST)) {
+        *left = PreparedStep{form(FORM_CONSTANT_VARIABLE), right->variable_index, 0, 0, left->constant};
+        --w.count;
     } else if (is_step(right, F_CONST)) {
-        right->op = uint8_t(op + FAST_CONSTANT_OPERAND);
+        right->op = form(FORM_CONSTANT);
     } else if (is_step(right, F_VAR)) {
-        right->op = uint8_t(op + FAST_VARIABLE_OPERAND);
+        right->op = form(FORM_VARIABLE);
     } else {
-        add_step(w, PreparedStep{op, 0, 0, 0.0});
+        add_step(w, PreparedStep{op, 0, 0, 0, 0.0});
     }
 }
 
@@ -56,13 +66,26 @@ void prepare_binary(StepWriter& w, uint8_t code) {
 // which the parsers guarantee; the count moves into the word's own step.
 bool prepare_stack(StepWriter& w, uint8_t code) {
     const uint8_t op = FAST_OP_OF_CODE[code];
+    PreparedStep* top = last_step(w);
+    PreparedStep* under = last_step(w, 1);
+    const bool top_is_push = is_step(top, F_CONST) || is_step(top, F_VAR);
+    // A copy of a pushed value is the same push again; two pushes swap by
+    // trading places. Either way the next operator may fuse with them.
+    if (op == F_DUP && top_is_push) {
+        add_step(w, *top);
+        return true;
+    }
+    if (op == F_SWAP && top_is_push && (is_step(under, F_CONST) || is_step(under, F_VAR))) {
+        std::swap(*top, *under);
+        return true;
+    }
     if (op == F_DROP || op == F_DUP || op == F_SWAP) {
-        add_step(w, PreparedStep{op, 0, 0, 0.0});
+        add_step(w, PreparedStep{op, 0, 0, 0, 0.0});
         return true;
     }
     PreparedStep* count = last_step(w);
     if (!is_step(count, F_CONST)) return false;
-    *count = PreparedStep{op, 0, int16_t(std::trunc(count->constant)), 0.0};
+    *count = PreparedStep{op, 0, 0, int16_t(std::trunc(count->constant)), 0.0};
     return true;
 }
 
@@ -85,11 +108,11 @@ bool prepare_relation(RelationCode& code) {
             add_step(w, PreparedStep{});
             prepared.ready = true;
             return true;
-        case OP_CONST: add_step(w, PreparedStep{F_CONST, 0, 0, cell.constant}); break;
-        case OP_VAR: add_step(w, PreparedStep{F_VAR, cell.variable_index, 0, 0.0}); break;
+        case OP_CONST: add_step(w, PreparedStep{F_CONST, 0, 0, 0, cell.constant}); break;
+        case OP_VAR: add_step(w, PreparedStep{F_VAR, cell.variable_index, 0, 0, 0.0}); break;
         case OP_UNARY: prepare_unary(w, cell.operator_code); break;
         case OP_BINARY: prepare_binary(w, cell.operator_code); break;
-        case OP_TERNARY: add_step(w, PreparedStep{F_IF, 0, 0, 0.0}); break;
+        case OP_TERNARY: add_step(w, PreparedStep{F_IF, 0, 0, 0, 0.0}); break;
         case OP_STACK:
             if (!prepare_stack(w, cell.operator_code)) return false;
             break;
@@ -99,7 +122,10 @@ bool prepare_relation(RelationCode& code) {
     return false;
 }
 
-double run_prepared(const PreparedRelation& prepared, const Variable* variables) {
+namespace {
+
+// Inlined into both entries, so evaluate_relation costs no second call.
+[[gnu::always_inline]] inline double run_steps(const PreparedRelation& prepared, const Variable* variables) {
     // The top of the stack lives in `top`; stack[0] takes the empty stack's
     // placeholder on the first push, so entry i of the code's stack is stack[i + 1].
     double stack[EVAL_STACK_SIZE + 1];
@@ -117,7 +143,20 @@ double run_prepared(const PreparedRelation& prepared, const Variable* variables)
 #define VELMORA_BINARY_CASE(name, code, a1, a2, r1, r2)                                        \
         case F_##name: --sp; top = binary_result(name, stack[sp], top); break;                 \
         case F_##name##_K: top = binary_result(name, top, s->constant); break;                 \
-        case F_##name##_V: top = binary_result(name, top, variables[s->variable_index].value); break;
+        case F_##name##_V: top = binary_result(name, top, variables[s->variable_index].value); break;   \
+        case F_##name##_VK:                                                                    \
+            stack[sp++] = top;                                                                 \
+            top = binary_result(name, variables[s->variable_index].value, s->constant);        \
+            break;                                                                             \
+        case F_##name##_VV:                                                                    \
+            stack[sp++] = top;                                                                 \
+            top = binary_result(name, variables[s->variable_index].value,                      \
+                                variables[s->right_variable].value);                           \
+            break;                                                                             \
+        case F_##name##_KV:                                                                    \
+            stack[sp++] = top;                                                                 \
+            top = binary_result(name, s->constant, variables[s->variable_index].value);        \
+            break;
         VELMORA_BINARY_OPERATORS(VELMORA_BINARY_CASE)
 #undef VELMORA_BINARY_CASE
         case F_IF: sp -= 2; top = if_result(stack[sp], stack[sp + 1], top); break;
@@ -136,9 +175,15 @@ double run_prepared(const PreparedRelation& prepared, const Variable* variables)
     }
 }
 
+}  // namespace
+
+double run_prepared(const PreparedRelation& prepared, const Variable* variables) {
+    return run_steps(prepared, variables);
+}
+
 double evaluate_relation(const RelationCode& code, const Variable* variables) {
     if (!code.prepared.ready) return interpret_relation(code, variables);
-    const double result = run_prepared(code.prepared, variables);
+    const double result = run_steps(code.prepared, variables);
     evaluation_error = std::isnan(result) ? EVALUATION_UNDEFINED : 0;
     return result;
 }

@@ -11,9 +11,12 @@
 
 #include <array>
 
-// Every step kind: the pushes, one per unary operator, three per binary
-// operator (right operand from the stack, a constant, a variable), and the
-// conditional and stack words.
+// Every step kind: the pushes, one per unary operator, six per binary
+// operator, and the conditional and stack words. A binary operator's forms
+// name where its operands come from: both from the stack (plain), the right
+// one a constant (_K) or a variable (_V) with the left on the stack, or both
+// from the step with the result pushed: variable and constant (_VK), two
+// variables (_VV), constant and variable (_KV).
 enum FastOp : uint8_t {
     F_END,
     F_CONST,  // -- k
@@ -21,7 +24,8 @@ enum FastOp : uint8_t {
 #define VELMORA_FAST_UNARY(name, code, a1, a2, r1, r2) F_##name,
     VELMORA_UNARY_OPERATORS(VELMORA_FAST_UNARY)
 #undef VELMORA_FAST_UNARY
-#define VELMORA_FAST_BINARY(name, code, a1, a2, r1, r2) F_##name, F_##name##_K, F_##name##_V,
+#define VELMORA_FAST_BINARY(name, code, a1, a2, r1, r2) \
+    F_##name, F_##name##_K, F_##name##_V, F_##name##_VK, F_##name##_VV, F_##name##_KV,
     VELMORA_BINARY_OPERATORS(VELMORA_FAST_BINARY)
 #undef VELMORA_FAST_BINARY
     F_IF,
@@ -34,8 +38,8 @@ enum FastOp : uint8_t {
     F_COUNT,
 };
 
-// Step kinds by operator code: the unary step, or a binary step with its
-// right operand on the stack (its _K and _V forms follow it); F_END if none.
+// Step kinds by operator code: the unary step, or the plain binary step
+// (its other forms follow it in the order above); F_END if none.
 inline constexpr std::array<uint8_t, 256> FAST_OP_OF_CODE = [] {
     std::array<uint8_t, 256> table{};
 #define VELMORA_FAST_ENTRY(name, code, a1, a2, r1, r2) table[code] = F_##name;
@@ -52,8 +56,16 @@ inline constexpr std::array<uint8_t, 256> FAST_OP_OF_CODE = [] {
     return table;
 }();
 
-inline constexpr uint8_t FAST_CONSTANT_OPERAND = 1;  // F_x_K = F_x + 1
-inline constexpr uint8_t FAST_VARIABLE_OPERAND = 2;  // F_x_V = F_x + 2
+// Offsets of a binary operator's forms from its plain step.
+enum BinaryForm : uint8_t {
+    FORM_STACK = 0,
+    FORM_CONSTANT = 1,           // F_x_K
+    FORM_VARIABLE = 2,           // F_x_V
+    FORM_VARIABLE_CONSTANT = 3,  // F_x_VK
+    FORM_VARIABLES = 4,          // F_x_VV
+    FORM_CONSTANT_VARIABLE = 5,  // F_x_KV
+};
+static_assert(F_COUNT <= 256, "step kinds fit one byte");
 
 // Runs a prepared relation; the result is NaN exactly when it is undefined.
 // Needs prepared.ready.

@@ -111,8 +111,8 @@ TEST(PreparedRelation, GivenConstantSubexpressionsWhenPreparedThenTheyFoldIntoFe
     ASSERT_TRUE(r.ok);
     int steps = 0;
     while (r.code->prepared.steps[steps].op != 0) ++steps;
-    // x; + 2pi; - 4; < undefined
-    EXPECT_EQ(steps, 4);
+    // x + 2pi in one step; - 4; < undefined
+    EXPECT_EQ(steps, 3);
     EXPECT_EQ(r.at({{"x", 1.0}}), std::nullopt);
 }
 
