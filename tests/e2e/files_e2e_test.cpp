@@ -248,7 +248,15 @@ TEST(FilesE2e, ATextFileIsRefusedAsNoRelationFile) {
     EXPECT_EQ(read_text(dir + "/NOTES.TXT"), "x^2+y^2<16\n");
 }
 
-TEST(FilesE2e, AfterARefusedFileTheSettingsAreTheDefaults) {
+// What TYPED_THEN_RETRIEVE typed must still be on the settings screen.
+void expect_typed_settings_kept(const ProgramRun& run, const std::string& snapshot) {
+    EXPECT_EQ(row_of(run, snapshot, 5).substr(0, 9), " 0 = x-y ");
+    EXPECT_EQ(row_of(run, snapshot, 10).substr(0, 27), " Horizontal Resolution = 8 ");
+    EXPECT_EQ(row_of(run, snapshot, 11).substr(0, 27), " Vertical Resolution   = 6 ");
+    EXPECT_EQ(row_of(run, snapshot, 22).substr(0, 20), " x min = -4         ");
+}
+
+TEST(FilesE2e, ARefusedFileLeavesTheTypedSettingsAsTheyWere) {
     // Given settings typed and a text file in the working directory
     const std::string dir = make_temp_dir();
     write_text(dir + "/NOTES.TXT", "x^2+y^2<16\n");
@@ -261,20 +269,11 @@ TEST(FilesE2e, AfterARefusedFileTheSettingsAreTheDefaults) {
                                       "key Space\n"
                                       "snapshot settings\n");
 
-    // Then the screen is that of a fresh start: empty function, default
-    // resolutions, axes on, algebraic notation and the reset area
-    std::vector<std::string> fresh;
-    std::ifstream in(std::string(VELMORA_TEST_DATA_DIR) + "/e2e/settings_first_screen.txt");
-    for (std::string line; std::getline(in, line);) fresh.push_back(line);
-    fresh = settings_without_markers(with_plain_marker(fresh));
-    const std::vector<std::string> settings = settings_without_markers(screen_of(run, "settings"));
-    ASSERT_EQ(settings.size(), 25u) << run.standard_error;
-    ASSERT_EQ(fresh.size(), 25u);
-    for (int row = 1; row <= 24; ++row)
-        EXPECT_EQ(settings[size_t(row - 1)], fresh[size_t(row - 1)]) << "row " << row;
+    // Then nothing of the user's unsaved relation was thrown away
+    expect_typed_settings_kept(run, "settings");
 }
 
-TEST(FilesE2e, AnEmptyFileChangesNothingAndDoesNotWait) {
+TEST(FilesE2e, AnEmptyFileIsRefusedAndChangesNothing) {
     // Given settings typed and an empty file
     const std::string dir = make_temp_dir();
     write_text(dir + "/EMPTY.REL", "");
@@ -284,13 +283,19 @@ TEST(FilesE2e, AnEmptyFileChangesNothingAndDoesNotWait) {
                                   TYPED_THEN_RETRIEVE +
                                       "type EMPTY\n"
                                       "key Enter\n"
+                                      "snapshot refused\n"
+                                      "key Space\n"
                                       "snapshot after\n");
 
-    // Then the settings screen is back at once with the typed settings
-    EXPECT_EQ(row_of(run, "after", 5).substr(0, 9), " 0 = x-y ");
-    EXPECT_EQ(row_of(run, "after", 10).substr(0, 27), " Horizontal Resolution = 8 ");
-    EXPECT_EQ(row_of(run, "after", 11).substr(0, 27), " Vertical Resolution   = 6 ");
-    EXPECT_EQ(row_of(run, "after", 22).substr(0, 20), " x min = -4         ");
+    // Then it is no whole relation file: the message waits for a key, and the
+    // settings screen comes back with the typed settings
+    const std::vector<std::string> refused = screen_of(run, "refused");
+    ASSERT_EQ(refused.size(), 25u) << run.standard_error;
+    bool invalid_shown = false;
+    for (const std::string& row : refused)
+        invalid_shown = invalid_shown || row.rfind("Invalid Relation datafile.", 0) == 0;
+    EXPECT_TRUE(invalid_shown);
+    expect_typed_settings_kept(run, "after");
     EXPECT_EQ(row_of(run, "after", 25).substr(28, 9), ">Retrieve");
 }
 
