@@ -76,7 +76,7 @@ TEST_P(VariableRules, GivenTheConstantNamesInAnyCaseWhenCompiledThenTheyNeverEnt
     EXPECT_EQ(r.at(), std::optional<double>(CONST_E * CONST_PI + CONST_E * CONST_PI));
 }
 
-TEST_P(VariableRules, GivenAFailedCompileWhenAShorterNameFollowsThenNoBytesOfTheOldNameRemain) {
+TEST_P(VariableRules, GivenASlotWithAnOlderNameWhenAShorterNameEntersThenNoBytesOfTheOldOneRemain) {
     Relation r;
     std::memcpy(r.variables[0].name, "longername", 11);
     compile_into(r, "ab", GetParam());
@@ -85,6 +85,9 @@ TEST_P(VariableRules, GivenAFailedCompileWhenAShorterNameFollowsThenNoBytesOfThe
 }
 
 INSTANTIATE_TEST_SUITE_P(BothNotations, VariableRules,
-                         ::testing::Values(Notation::ALGEBRAIC, Notation::RPN));
+                         ::testing::Values(Notation::ALGEBRAIC, Notation::RPN),
+                         [](const ::testing::TestParamInfo<Notation>& info) {
+                             return info.param == Notation::RPN ? "Rpn" : "Algebraic";
+                         });
 
 }  // namespace
