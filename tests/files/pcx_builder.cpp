@@ -2,7 +2,7 @@
 
 #include "files/pcx_format.h"
 
-std::vector<uint8_t> pcx_header(const PcxSpec& s) {
+std::vector<uint8_t> pcx_header(const PcxLayout& s) {
     std::vector<uint8_t> h(128, 0);
     h[0] = s.manufacturer;
     h[1] = s.version;
@@ -19,8 +19,8 @@ std::vector<uint8_t> pcx_header(const PcxSpec& s) {
     return h;
 }
 
-std::vector<uint8_t> pcx_file(const PcxSpec& spec, const std::vector<std::vector<uint8_t>>& lines) {
-    std::vector<uint8_t> file = pcx_header(spec);
+std::vector<uint8_t> pcx_file(const PcxLayout& layout, const std::vector<std::vector<uint8_t>>& lines) {
+    std::vector<uint8_t> file = pcx_header(layout);
     for (const std::vector<uint8_t>& line : lines) {
         std::vector<uint8_t> coded(2 * line.size());
         coded.resize(pcx_encode(line.data(), line.size(), coded.data()));

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-struct PcxSpec {
+struct PcxLayout {
     uint8_t manufacturer = 10;
     uint8_t version = 5;
     uint8_t encoding = 1;
@@ -19,9 +19,9 @@ struct PcxSpec {
     std::array<uint8_t, 48> palette{};
 };
 
-std::vector<uint8_t> pcx_header(const PcxSpec& spec);
+std::vector<uint8_t> pcx_header(const PcxLayout& layout);
 // Header, then each line (all planes' bytes) coded on its own.
-std::vector<uint8_t> pcx_file(const PcxSpec& spec, const std::vector<std::vector<uint8_t>>& lines);
+std::vector<uint8_t> pcx_file(const PcxLayout& layout, const std::vector<std::vector<uint8_t>>& lines);
 // Appends the marker and 256 triples, entry i being (i, 255 - i, i / 2).
 void append_trailer(std::vector<uint8_t>& file, uint8_t marker = 12);
 

@@ -14,8 +14,8 @@
 namespace {
 
 // A 16 x 4 one-bit picture: rows F0 0F, 0F F0, FF 00, 00 FF.
-PcxSpec base_spec() {
-    PcxSpec s;
+PcxLayout base_spec() {
+    PcxLayout s;
     s.x_max = 15;
     s.y_max = 3;
     s.bytes_per_line = 2;
@@ -24,14 +24,14 @@ PcxSpec base_spec() {
 }
 const std::vector<std::vector<uint8_t>> BASE_LINES = {{0xF0, 0x0F}, {0x0F, 0xF0}, {0xFF, 0x00}, {0x00, 0xFF}};
 
-std::vector<uint8_t> with_spec(const std::function<void(PcxSpec&)>& change) {
-    PcxSpec s = base_spec();
+std::vector<uint8_t> with_spec(const std::function<void(PcxLayout&)>& change) {
+    PcxLayout s = base_spec();
     change(s);
     return pcx_file(s, BASE_LINES);
 }
 
-std::vector<uint8_t> with_data(const std::vector<uint8_t>& coded, const std::function<void(PcxSpec&)>& change = {}) {
-    PcxSpec s = base_spec();
+std::vector<uint8_t> with_data(const std::vector<uint8_t>& coded, const std::function<void(PcxLayout&)>& change = {}) {
+    PcxLayout s = base_spec();
     if (change) change(s);
     std::vector<uint8_t> f = pcx_header(s);
     f.insert(f.end(), coded.begin(), coded.end());
@@ -53,8 +53,8 @@ struct DamagedCase {
 };
 
 std::vector<DamagedCase> damaged_cases() {
-    const std::vector<uint8_t> good = with_spec([](PcxSpec&) {});
-    std::vector<uint8_t> eight_bit = pcx_file(PcxSpec{.bits = 8, .x_max = 3, .bytes_per_line = 4}, {{1, 2, 3, 4}});
+    const std::vector<uint8_t> good = with_spec([](PcxLayout&) {});
+    std::vector<uint8_t> eight_bit = pcx_file(PcxLayout{.bits = 8, .x_max = 3, .bytes_per_line = 4}, {{1, 2, 3, 4}});
     std::vector<uint8_t> with_trailer = eight_bit;
     append_trailer(with_trailer);
     std::vector<uint8_t> wrong_marker = eight_bit;
@@ -62,40 +62,40 @@ std::vector<DamagedCase> damaged_cases() {
     std::vector<uint8_t> one_bit_trailer = good;
     append_trailer(one_bit_trailer);
     std::vector<uint8_t> planes_trailer =
-        pcx_file(PcxSpec{.planes = 4, .x_max = 7, .bytes_per_line = 2}, {{0x80, 0, 0, 0, 0, 0, 0, 0}});
+        pcx_file(PcxLayout{.planes = 4, .x_max = 7, .bytes_per_line = 2}, {{0x80, 0, 0, 0, 0, 0, 0, 0}});
     append_trailer(planes_trailer);
     const std::string ALL = "1111111111111111";
     return {
         {"empty", {}, PCX_ERR_NOT_PCX, {}},
         {"1 byte", {10}, PCX_ERR_ENCODING, {}},
         {"header cut at 127 bytes", resized(good, 127), PCX_OK, {ALL, ALL, ALL, ALL}},
-        {"wrong manufacturer", with_spec([](PcxSpec& s) { s.manufacturer = 0; }), PCX_ERR_NOT_PCX, {}},
-        {"version 0", with_spec([](PcxSpec& s) { s.version = 0; }), PCX_OK, {}},
-        {"version 2", with_spec([](PcxSpec& s) { s.version = 2; }), PCX_OK, {}},
-        {"version 3", with_spec([](PcxSpec& s) { s.version = 3; }), PCX_OK, {}},
-        {"version 4", with_spec([](PcxSpec& s) { s.version = 4; }), PCX_OK,
+        {"wrong manufacturer", with_spec([](PcxLayout& s) { s.manufacturer = 0; }), PCX_ERR_NOT_PCX, {}},
+        {"version 0", with_spec([](PcxLayout& s) { s.version = 0; }), PCX_OK, {}},
+        {"version 2", with_spec([](PcxLayout& s) { s.version = 2; }), PCX_OK, {}},
+        {"version 3", with_spec([](PcxLayout& s) { s.version = 3; }), PCX_OK, {}},
+        {"version 4", with_spec([](PcxLayout& s) { s.version = 4; }), PCX_OK,
          {"1111000000001111", "0000111111110000", "1111111100000000", "0000000011111111"}},
-        {"encoding 0", with_spec([](PcxSpec& s) { s.encoding = 0; }), PCX_ERR_ENCODING, {}},
-        {"encoding 2", with_spec([](PcxSpec& s) { s.encoding = 2; }), PCX_ERR_ENCODING, {}},
-        {"x max below x min", with_spec([](PcxSpec& s) { s.x_min = 20; }), PCX_ERR_LAYOUT, {}},
-        {"y max below y min", with_spec([](PcxSpec& s) { s.y_min = 9; }), PCX_ERR_LAYOUT, {}},
-        {"top-left corner at 100, 50", with_spec([](PcxSpec& s) { s.x_min = 100; s.x_max = 115; s.y_min = 50; s.y_max = 53; }),
+        {"encoding 0", with_spec([](PcxLayout& s) { s.encoding = 0; }), PCX_ERR_ENCODING, {}},
+        {"encoding 2", with_spec([](PcxLayout& s) { s.encoding = 2; }), PCX_ERR_ENCODING, {}},
+        {"x max below x min", with_spec([](PcxLayout& s) { s.x_min = 20; }), PCX_ERR_LAYOUT, {}},
+        {"y max below y min", with_spec([](PcxLayout& s) { s.y_min = 9; }), PCX_ERR_LAYOUT, {}},
+        {"top-left corner at 100, 50", with_spec([](PcxLayout& s) { s.x_min = 100; s.x_max = 115; s.y_min = 50; s.y_max = 53; }),
          PCX_OK, {"1111000000001111", "0000111111110000", "1111111100000000", "0000000011111111"}},
-        {"65535 x 65535 in 200 bytes", resized(with_spec([](PcxSpec& s) { s.x_max = 65535; s.y_max = 65535; s.bytes_per_line = 8192; }), 200),
+        {"65535 x 65535 in 200 bytes", resized(with_spec([](PcxLayout& s) { s.x_max = 65535; s.y_max = 65535; s.bytes_per_line = 8192; }), 200),
          PCX_OK, {}},
-        {"bits 0", with_spec([](PcxSpec& s) { s.bits = 0; }), PCX_ERR_LAYOUT, {}},
-        {"bits 3", with_spec([](PcxSpec& s) { s.bits = 3; }), PCX_ERR_LAYOUT, {}},
-        {"bits 16", with_spec([](PcxSpec& s) { s.bits = 16; }), PCX_ERR_LAYOUT, {}},
-        {"planes 0", with_spec([](PcxSpec& s) { s.planes = 0; }), PCX_ERR_LAYOUT, {}},
-        {"planes 3", with_spec([](PcxSpec& s) { s.planes = 3; }), PCX_OK, {}},
-        {"planes 16", with_spec([](PcxSpec& s) { s.planes = 16; }), PCX_ERR_LAYOUT, {}},
-        {"8 bits in 3 planes", with_spec([](PcxSpec& s) { s.bits = 8; s.planes = 3; }), PCX_ERR_LAYOUT, {}},
-        {"bytes per line 0", with_spec([](PcxSpec& s) { s.bytes_per_line = 0; }), PCX_ERR_LAYOUT, {}},
-        {"bytes per line too small", with_data({0xC1, 0xF0, 0x0F, 0xC1, 0xFF, 0x00}, [](PcxSpec& s) { s.bytes_per_line = 1; }),
+        {"bits 0", with_spec([](PcxLayout& s) { s.bits = 0; }), PCX_ERR_LAYOUT, {}},
+        {"bits 3", with_spec([](PcxLayout& s) { s.bits = 3; }), PCX_ERR_LAYOUT, {}},
+        {"bits 16", with_spec([](PcxLayout& s) { s.bits = 16; }), PCX_ERR_LAYOUT, {}},
+        {"planes 0", with_spec([](PcxLayout& s) { s.planes = 0; }), PCX_ERR_LAYOUT, {}},
+        {"planes 3", with_spec([](PcxLayout& s) { s.planes = 3; }), PCX_OK, {}},
+        {"planes 16", with_spec([](PcxLayout& s) { s.planes = 16; }), PCX_ERR_LAYOUT, {}},
+        {"8 bits in 3 planes", with_spec([](PcxLayout& s) { s.bits = 8; s.planes = 3; }), PCX_ERR_LAYOUT, {}},
+        {"bytes per line 0", with_spec([](PcxLayout& s) { s.bytes_per_line = 0; }), PCX_ERR_LAYOUT, {}},
+        {"bytes per line too small", with_data({0xC1, 0xF0, 0x0F, 0xC1, 0xFF, 0x00}, [](PcxLayout& s) { s.bytes_per_line = 1; }),
          PCX_OK, {"1111000000000000", "0000111100000000", "1111111100000000", "0000000000000000"}},
-        {"bytes per line odd", with_data({0xC1, 0xF0, 0x0F, 0xAA, 0x0F, 0xC1, 0xF0, 0xAA}, [](PcxSpec& s) { s.bytes_per_line = 3; s.y_max = 1; }),
+        {"bytes per line odd", with_data({0xC1, 0xF0, 0x0F, 0xAA, 0x0F, 0xC1, 0xF0, 0xAA}, [](PcxLayout& s) { s.bytes_per_line = 3; s.y_max = 1; }),
          PCX_OK, {"1111000000001111", "0000111111110000", "", ""}},
-        {"bytes per line 65535", with_spec([](PcxSpec& s) { s.bytes_per_line = 65535; }), PCX_OK,
+        {"bytes per line 65535", with_spec([](PcxLayout& s) { s.bytes_per_line = 65535; }), PCX_OK,
          {"1111000000001111", ALL, ALL, ALL}},
         {"truncated mid-run", with_data({0xC1, 0xF0, 0x0F, 0xC5}), PCX_OK, {"1111000000001111", ALL, ALL, ALL}},
         {"truncated after a count byte", with_data({0xC1, 0xF0, 0x0F, 0x0F, 0xC1}), PCX_OK,
@@ -136,7 +136,7 @@ TEST_F(PcxDamagedTest, GivenDamagedAndForeignFilesWhenLoadedOnEveryScreenThenThe
 }
 
 TEST_F(PcxDamagedTest, GivenHugeDeclaredPictureInATinyFileWhenLoadedThenTheScreenIsFilledAsTheEndOfFileReads) {
-    write_file_bytes(path("HUGE.PCX"), resized(with_spec([](PcxSpec& s) {
+    write_file_bytes(path("HUGE.PCX"), resized(with_spec([](PcxLayout& s) {
                          s.x_max = 65535;
                          s.y_max = 65535;
                          s.bytes_per_line = 8192;

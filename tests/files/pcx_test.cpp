@@ -253,17 +253,17 @@ TEST_F(PcxTest, GivenMissingOrForeignFilesWhenLoadedThenRefusedAndScreenAndPalet
     draw_pattern();
     const std::vector<uint8_t> drawn = pixels();
     const auto dac = m.video.dac;
-    PcxSpec spec;
-    spec.x_max = 639;
-    spec.y_max = 9;
-    spec.bytes_per_line = 80;
-    spec.palette = {255, 0, 0, 0, 255, 0};
+    PcxLayout layout;
+    layout.x_max = 639;
+    layout.y_max = 9;
+    layout.bytes_per_line = 80;
+    layout.palette = {255, 0, 0, 0, 255, 0};
     const std::vector<std::vector<uint8_t>> lines(10, std::vector<uint8_t>(80, 0xAA));
-    PcxSpec not_pcx = spec;
+    PcxLayout not_pcx = layout;
     not_pcx.manufacturer = 11;
-    PcxSpec encoding_0 = spec;
+    PcxLayout encoding_0 = layout;
     encoding_0.encoding = 0;
-    PcxSpec encoding_2 = spec;
+    PcxLayout encoding_2 = layout;
     encoding_2.encoding = 2;
     EXPECT_EQ(load_pcx(path("NONE").c_str(), 0, 0, IMAGE_COPY, nullptr, 0), PCX_ERR_OPEN);
     EXPECT_EQ(load(pcx_file(not_pcx, lines)), PCX_ERR_NOT_PCX);
@@ -275,7 +275,7 @@ TEST_F(PcxTest, GivenMissingOrForeignFilesWhenLoadedThenRefusedAndScreenAndPalet
 
 TEST_F(PcxTest, GivenNameWithoutExtensionWhenLoadedThenPcxIsAddedOnACopy) {
     set_mode(17);
-    write_file_bytes(path("pic.PCX"), pcx_file(PcxSpec{.x_max = 7, .bytes_per_line = 2}, {{0xFF, 0}}));
+    write_file_bytes(path("pic.PCX"), pcx_file(PcxLayout{.x_max = 7, .bytes_per_line = 2}, {{0xFF, 0}}));
     const std::string name = path("PIC");
     EXPECT_EQ(load_pcx(name.c_str(), 0, 0, IMAGE_COPY, nullptr, 0), PCX_OK);
     EXPECT_EQ(pc::video_get_pixel(m.video, 7, 0), 1);
@@ -283,9 +283,9 @@ TEST_F(PcxTest, GivenNameWithoutExtensionWhenLoadedThenPcxIsAddedOnACopy) {
 
 TEST_F(PcxTest, GivenTwoColourFileOnVgaWhenLoadedThenDacTakesItsPaletteDividedBy4) {
     set_mode(17);
-    PcxSpec spec{.x_max = 15, .bytes_per_line = 2};
-    spec.palette = {8, 16, 252, 200, 100, 4};
-    ASSERT_EQ(load(pcx_file(spec, {{0x0F, 0xF0}})), PCX_OK);
+    PcxLayout layout{.x_max = 15, .bytes_per_line = 2};
+    layout.palette = {8, 16, 252, 200, 100, 4};
+    ASSERT_EQ(load(pcx_file(layout, {{0x0F, 0xF0}})), PCX_OK);
     EXPECT_EQ(m.video.dac[0], (std::array<uint8_t, 3>{2, 4, 63}));
     EXPECT_EQ(m.video.dac[1], (std::array<uint8_t, 3>{50, 25, 1}));
     EXPECT_EQ(pc::video_get_pixel(m.video, 4, 0), 1);
@@ -307,9 +307,9 @@ TEST_F(PcxTest, GivenPalettesThatMustNotBeUsedWhenLoadedThenTheAdapterKeepsItsCo
         SCOPED_TRACE(c.what);
         set_mode(17);
         const auto dac = m.video.dac;
-        PcxSpec spec{.version = c.version, .x_max = 7, .bytes_per_line = 2};
-        spec.palette = c.palette;
-        ASSERT_EQ(load(pcx_file(spec, {{0x80, 0}})), PCX_OK);
+        PcxLayout layout{.version = c.version, .x_max = 7, .bytes_per_line = 2};
+        layout.palette = c.palette;
+        ASSERT_EQ(load(pcx_file(layout, {{0x80, 0}})), PCX_OK);
         EXPECT_EQ(m.video.dac, dac);
         EXPECT_EQ(pc::video_get_pixel(m.video, 0, 0), 1) << "the picture itself loads";
     }
@@ -317,8 +317,8 @@ TEST_F(PcxTest, GivenPalettesThatMustNotBeUsedWhenLoadedThenTheAdapterKeepsItsCo
 
 TEST_F(PcxTest, Given256ColourFileWhenLoadedThenTheTrailerPaletteIsLoaded) {
     set_mode(19);
-    PcxSpec spec{.bits = 8, .x_max = 3, .bytes_per_line = 4};
-    std::vector<uint8_t> f = pcx_file(spec, {{0, 1, 200, 255}});
+    PcxLayout layout{.bits = 8, .x_max = 3, .bytes_per_line = 4};
+    std::vector<uint8_t> f = pcx_file(layout, {{0, 1, 200, 255}});
     append_trailer(f);
     ASSERT_EQ(load(f), PCX_OK);
     EXPECT_EQ(m.video.dac[200], (std::array<uint8_t, 3>{50, 13, 25}));
@@ -327,9 +327,9 @@ TEST_F(PcxTest, Given256ColourFileWhenLoadedThenTheTrailerPaletteIsLoaded) {
 
 TEST_F(PcxTest, GivenEgaAdapterWhenFileLoadedThenItsColoursAreRemappedUnscaled) {
     set_mode(16, pc::Adapter::EGA);
-    PcxSpec spec{.planes = 4, .x_max = 7, .bytes_per_line = 2};
-    for (size_t i = 0; i < 48; ++i) spec.palette[i] = uint8_t(i);
-    ASSERT_EQ(load(pcx_file(spec, {{0x80, 0, 0, 0, 0x80, 0, 0, 0}})), PCX_OK);
+    PcxLayout layout{.planes = 4, .x_max = 7, .bytes_per_line = 2};
+    for (size_t i = 0; i < 48; ++i) layout.palette[i] = uint8_t(i);
+    ASSERT_EQ(load(pcx_file(layout, {{0x80, 0, 0, 0, 0x80, 0, 0, 0}})), PCX_OK);
     EXPECT_EQ(remap_palette(1, 0), 0x050403);
     EXPECT_EQ(remap_palette(15, 0), 0x2F2E2D);
     EXPECT_EQ(pc::video_get_pixel(m.video, 0, 0), 5);
@@ -337,11 +337,11 @@ TEST_F(PcxTest, GivenEgaAdapterWhenFileLoadedThenItsColoursAreRemappedUnscaled) 
 
 TEST_F(PcxTest, GivenFileTallerThanTheScreenWhenLoadedThenOnlyTheScreensRowsAreDrawn) {
     set_mode(16);
-    PcxSpec spec{.planes = 4, .x_max = 639, .y_max = 479, .bytes_per_line = 80};
+    PcxLayout layout{.planes = 4, .x_max = 639, .y_max = 479, .bytes_per_line = 80};
     std::vector<std::vector<uint8_t>> lines(480, std::vector<uint8_t>(320, 0));
     lines[349].assign(320, 0xFF);
     lines[350].assign(320, 0xFF);
-    ASSERT_EQ(load(pcx_file(spec, lines)), PCX_OK);
+    ASSERT_EQ(load(pcx_file(layout, lines)), PCX_OK);
     EXPECT_EQ(pc::video_get_pixel(m.video, 639, 349), 15);
     EXPECT_EQ(pc::video_get_pixel(m.video, 0, 348), 0);
 }
@@ -351,7 +351,7 @@ TEST_F(PcxTest, GivenFileLayoutsWhenLoadedOntoOtherScreensThenPixelsAreConverted
     struct Case {
         const char* what;
         int16_t mode;
-        PcxSpec spec;
+        PcxLayout layout;
         std::vector<uint8_t> line;
         std::vector<uint8_t> expected;  // the first pixels of row 0
     };
@@ -382,11 +382,11 @@ TEST_F(PcxTest, GivenFileLayoutsWhenLoadedOntoOtherScreensThenPixelsAreConverted
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         set_mode(c.mode);
-        PcxSpec spec = c.spec;
-        spec.y_max = 1;
-        spec.palette = {0, 0, 0, 255, 255, 255};
+        PcxLayout layout = c.layout;
+        layout.y_max = 1;
+        layout.palette = {0, 0, 0, 255, 255, 255};
         // Two lines, the second blank, show that each line takes its own bytes.
-        ASSERT_EQ(load(pcx_file(spec, {c.line, std::vector<uint8_t>(c.line.size(), 0)})), PCX_OK);
+        ASSERT_EQ(load(pcx_file(layout, {c.line, std::vector<uint8_t>(c.line.size(), 0)})), PCX_OK);
         std::vector<uint8_t> row;
         for (size_t x = 0; x < c.expected.size(); ++x) row.push_back(pc::video_get_pixel(m.video, int(x), 0));
         EXPECT_EQ(row, c.expected);
