@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include "pc/video.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -136,4 +138,18 @@ bool read_indexed_png(const std::string& path, IndexedImage* image) {
     png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
     std::fclose(file);
     return ok;
+}
+
+bool cell_shows(const IndexedImage& image, int row, int col, unsigned char character,
+                int char_height) {
+    const uint8_t* glyph = pc::rom_font(char_height) + size_t(character) * size_t(char_height);
+    const int left = (col - 1) * 8;
+    const int top = (row - 1) * char_height;
+    if (left + 8 > image.width || top + char_height > image.height) return false;
+    for (int y = 0; y < char_height; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool set = (glyph[y] >> (7 - x)) & 1;
+            if ((image.at(left + x, top + y) != 0) != set) return false;
+        }
+    return true;
 }

@@ -45,3 +45,9 @@ struct IndexedImage {
     unsigned char at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 bool read_indexed_png(const std::string& path, IndexedImage* image);
+
+// True when the text cell (row, col), 1-based, of a graphics snapshot shows
+// exactly the character's glyph of the adapter's font (char_height lines
+// high, 8 wide), set pixels non-zero and the rest 0.
+bool cell_shows(const IndexedImage& image, int row, int col, unsigned char character,
+                int char_height);

@@ -36,8 +36,17 @@ TEST(Startup, FontIsLookedUpBesideTheProgramNotInTheCurrentDirectory) {
     options.working_dir = make_temp_dir();
     fs::copy_file(BIN_DIR + "/helvb.fon", options.working_dir + "/helvb.fon");
 
-    // When nothing is typed, it waits at its message; a key ends it with status 1
-    EXPECT_EQ(run_headless("velmora", options, "snapshot message\n").exit_status, 3);
+    // When nothing is typed, it waits at its message on the graphics screen;
+    // a key ends it with status 1
+    ProgramRun waiting = run_headless("velmora", options, "snapshot message\n");
+    EXPECT_EQ(waiting.exit_status, 3);
+    IndexedImage message;
+    ASSERT_TRUE(read_indexed_png(waiting.snapshot_path("message", ".png"), &message));
+    const std::string text = "Unable to load font.";
+    for (size_t i = 0; i < text.size(); ++i)
+        EXPECT_TRUE(cell_shows(message, 2, int(i) + 1, static_cast<unsigned char>(text[i]), 16))
+            << "column " << i + 1;
+    EXPECT_TRUE(cell_shows(message, 2, int(text.size()) + 1, ' ', 16));
     ProgramRun run = run_headless("velmora", options, "key Enter\n");
     EXPECT_EQ(run.exit_status, 1);
 
