@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,23 @@ TEST(Startup, FontIsLookedUpBesideTheProgramNotInTheCurrentDirectory) {
     // And with the font beside it, it starts normally
     options.program_path = lone_velmora(true);
     EXPECT_EQ(run_headless("velmora", options, "").exit_status, 3);
+}
+
+TEST(Startup, AMalformedFontFileIsRefusedLikeAMissingOne) {
+    for (const char* contents : {"", "STARTFONT 2.1\nFONT broken\nCHARS 99999\n", "\x01\x02\xff"}) {
+        // Given a velmora whose helvb.fon beside it is no font file
+        RunOptions options;
+        options.program_path = lone_velmora(false);
+        std::ofstream(fs::path(options.program_path).parent_path() / "helvb.fon") << contents;
+
+        // Then it waits at its message, and a key ends it with status 1
+        ProgramRun waiting = run_headless("velmora", options, "snapshot message\n");
+        EXPECT_EQ(waiting.exit_status, 3) << waiting.standard_error;
+        IndexedImage message;
+        ASSERT_TRUE(read_indexed_png(waiting.snapshot_path("message", ".png"), &message));
+        EXPECT_TRUE(cell_shows(message, 2, 1, 'U', 16));
+        EXPECT_EQ(run_headless("velmora", options, "key Enter\n").exit_status, 1);
+    }
 }
 
 TEST(Startup, CgaInAnyCaseSelectsThe640By200ModeWithResolutions16By5) {
