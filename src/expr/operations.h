@@ -104,7 +104,12 @@ inline constexpr double MAX_BESSEL_ORDER = 32767.0;
     case OPC_MUL: return checked(a * b);
     case OPC_DIV: return checked(a / b);
     // pow(NaN, 0) and pow(1, NaN) are 1: undefined operands are tested.
-    case OPC_POW: return std::isunordered(a, b) ? UNDEFINED : checked(std::pow(a, b));
+    // a^2 is a × a, the exact square rounded once, where the platform's pow
+    // may be one unit in the last place off; it overflows exactly when pow
+    // does. Other exponents keep pow: repeated products round more than once.
+    case OPC_POW:
+        if (std::isunordered(a, b)) return UNDEFINED;
+        return b == 2.0 ? checked(a * a) : checked(std::pow(a, b));
     case OPC_MOD:
         if (std::isunordered(a, b)) return UNDEFINED;
         return b == 0.0 ? 0.0 : checked(std::fmod(a, b));

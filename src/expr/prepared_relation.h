@@ -1,6 +1,6 @@
-// The prepared form of a RelationCode: one flat step per operation, dispatched
-// on one byte, with constants folded and a constant or variable right operand
-// fused into its binary operator. Undefined values are NaN (operations.h).
+// The prepared form of a RelationCode: one flat step per operation, with
+// constants folded and constant or variable operands fused into the operator
+// that takes them. Undefined values are NaN (operations.h).
 //
 //   prepare_relation(code);                       // once per compile
 //   double v = run_prepared(code.prepared, variables);
@@ -11,23 +11,39 @@
 
 #include <array>
 
-// Every step kind: the pushes, one per unary operator, six per binary
-// operator, and the conditional and stack words. A binary operator's forms
-// name where its operands come from: both from the stack (plain), the right
-// one a constant (_K) or a variable (_V) with the left on the stack, or both
-// from the step with the result pushed: variable and constant (_VK), two
-// variables (_VV), constant and variable (_KV).
-enum FastOp : uint8_t {
+// Every step kind: the pushes, two per unary operator, nine per binary
+// operator, and the conditional and stack words. A unary operator works on
+// the top (plain) or pushes its result on a variable (_V). A binary
+// operator's forms name where its operands come from: both from the stack
+// (plain), the right one a constant (_K) or a variable (_V) with the left on
+// the stack, both from the step with the result pushed: variable and
+// constant (_VK), two variables (_VV), constant and variable (_KV), or the
+// left one a constant (_LK) or a variable (_LV) with the right on the stack.
+// The last step returns its result: _KEND is _K and _END the plain form as
+// the last step, and F_a_c_KEND is the plain arithmetic step a followed by
+// the comparison c of its result with a constant, the commonest ending of a
+// relation (x^2+y^2<4).
+// The arithmetic and comparison operators that fuse into one ending step.
+#define VELMORA_COMPARED_WITH(X, arithmetic) \
+    X(arithmetic, OPC_LT) X(arithmetic, OPC_GT) X(arithmetic, OPC_LE) X(arithmetic, OPC_GE) X(arithmetic, OPC_EQ) X(arithmetic, OPC_NE)
+#define VELMORA_COMPARED_ARITHMETIC(X) \
+    VELMORA_COMPARED_WITH(X, OPC_ADD) VELMORA_COMPARED_WITH(X, OPC_SUB) VELMORA_COMPARED_WITH(X, OPC_MUL) VELMORA_COMPARED_WITH(X, OPC_DIV)
+
+enum FastOp : uint16_t {
     F_END,
     F_CONST,  // -- k
     F_VAR,    // -- v
-#define VELMORA_FAST_UNARY(name, code, a1, a2, r1, r2) F_##name,
+#define VELMORA_FAST_UNARY(name, code, a1, a2, r1, r2) F_##name, F_##name##_V,
     VELMORA_UNARY_OPERATORS(VELMORA_FAST_UNARY)
 #undef VELMORA_FAST_UNARY
-#define VELMORA_FAST_BINARY(name, code, a1, a2, r1, r2) \
-    F_##name, F_##name##_K, F_##name##_V, F_##name##_VK, F_##name##_VV, F_##name##_KV,
+#define VELMORA_FAST_BINARY(name, code, a1, a2, r1, r2)                                          \
+    F_##name, F_##name##_K, F_##name##_V, F_##name##_VK, F_##name##_VV, F_##name##_KV,           \
+        F_##name##_LK, F_##name##_LV, F_##name##_KEND, F_##name##_END,
     VELMORA_BINARY_OPERATORS(VELMORA_FAST_BINARY)
 #undef VELMORA_FAST_BINARY
+#define VELMORA_FAST_COMPARED(arithmetic, comparison) F_##arithmetic##_##comparison##_KEND,
+    VELMORA_COMPARED_ARITHMETIC(VELMORA_FAST_COMPARED)
+#undef VELMORA_FAST_COMPARED
     F_IF,
     F_DROP,
     F_DUP,
@@ -38,10 +54,10 @@ enum FastOp : uint8_t {
     F_COUNT,
 };
 
-// Step kinds by operator code: the unary step, or the plain binary step
-// (its other forms follow it in the order above); F_END if none.
-inline constexpr std::array<uint8_t, 256> FAST_OP_OF_CODE = [] {
-    std::array<uint8_t, 256> table{};
+// Step kinds by operator code: the plain unary or binary step (its other
+// forms follow it in the order above); F_END if none.
+inline constexpr std::array<uint16_t, 256> FAST_OP_OF_CODE = [] {
+    std::array<uint16_t, 256> table{};
 #define VELMORA_FAST_ENTRY(name, code, a1, a2, r1, r2) table[code] = F_##name;
     VELMORA_UNARY_OPERATORS(VELMORA_FAST_ENTRY)
     VELMORA_BINARY_OPERATORS(VELMORA_FAST_ENTRY)
@@ -56,6 +72,12 @@ inline constexpr std::array<uint8_t, 256> FAST_OP_OF_CODE = [] {
     return table;
 }();
 
+// Offsets of a unary operator's forms from its plain step.
+enum UnaryForm : uint8_t {
+    UNARY_STACK = 0,
+    UNARY_VARIABLE = 1,  // F_x_V
+};
+
 // Offsets of a binary operator's forms from its plain step.
 enum BinaryForm : uint8_t {
     FORM_STACK = 0,
@@ -64,8 +86,37 @@ enum BinaryForm : uint8_t {
     FORM_VARIABLE_CONSTANT = 3,  // F_x_VK
     FORM_VARIABLES = 4,          // F_x_VV
     FORM_CONSTANT_VARIABLE = 5,  // F_x_KV
+    FORM_LEFT_CONSTANT = 6,      // F_x_LK
+    FORM_LEFT_VARIABLE = 7,      // F_x_LV
+    FORM_CONSTANT_END = 8,       // F_x_KEND
+    FORM_END = 9,                // F_x_END
 };
-static_assert(F_COUNT <= 256, "step kinds fit one byte");
+
+// For each F_x_K and plain binary step its returning form; F_END for all others.
+inline constexpr std::array<uint16_t, F_COUNT> ENDING_FORM_OF_STEP = [] {
+    std::array<uint16_t, F_COUNT> table{};
+#define VELMORA_ENDING_ENTRY(name, code, a1, a2, r1, r2) \
+    table[F_##name##_K] = F_##name##_KEND;               \
+    table[F_##name] = F_##name##_END;
+    VELMORA_BINARY_OPERATORS(VELMORA_ENDING_ENTRY)
+#undef VELMORA_ENDING_ENTRY
+    return table;
+}();
+
+// A plain arithmetic step, the comparison with a constant that ends the
+// relation after it, and the one step that does both.
+struct ComparedEnding {
+    uint16_t arithmetic = F_END;
+    uint16_t comparison = F_END;  // F_x_KEND
+    uint16_t fused = F_END;
+};
+
+inline constexpr ComparedEnding COMPARED_ENDINGS[] = {
+#define VELMORA_COMPARED_ENTRY(arithmetic, comparison) \
+    {F_##arithmetic, F_##comparison##_KEND, F_##arithmetic##_##comparison##_KEND},
+    VELMORA_COMPARED_ARITHMETIC(VELMORA_COMPARED_ENTRY)
+#undef VELMORA_COMPARED_ENTRY
+};
 
 // Runs a prepared relation; the result is NaN exactly when it is undefined.
 // Needs prepared.ready.

@@ -132,7 +132,7 @@ inline constexpr int RELATION_CODE_CELLS = 2 * MAX_RELATION_TEXT + 2;
 // The evaluator's fast form of a RelationCode, built by prepare_relation
 // (expr.h). `ready` is false until then and whenever the cells were rewritten.
 struct PreparedStep {
-    uint8_t op = 0;              // FastOp (prepared_relation.h)
+    uint16_t op = 0;             // FastOp (prepared_relation.h)
     uint8_t variable_index = 0;  // variable operand (the left one of two)
     uint8_t right_variable = 0;  // the right variable operand of two
     int16_t count = 0;           // stack word count

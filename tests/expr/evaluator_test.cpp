@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -170,8 +172,43 @@ TEST(Evaluator, GivenAVariableChangedBetweenCallsWhenEvaluatedAgainThenTheNewVal
     Relation r = compile("x^2 + 3*x - y");
     for (const double x : {-2.0, 0.5, 7.0}) {
         const std::optional<double> v = r.at({{"x", x}, {"y", 1.0}});
-        EXPECT_EQ(v, std::optional<double>(std::pow(x, 2.0) + 3 * x - 1.0));
+        EXPECT_EQ(v, std::optional<double>(x * x + 3 * x - 1.0));
     }
+}
+
+// Bit for bit through both evaluators, as a constant exponent (fused into a
+// square step), as a variable one, and folded.
+TEST(Evaluator, GivenTheExponentTwoWhenPoweredThenTheResultIsTheSquareBitForBit) {
+    Relation constant = compile("x^2");
+    Relation variable = compile("x^y");
+    std::mt19937_64 random(2);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    for (int i = 0; i < 2000; ++i) {
+        const double x = std::ldexp(mantissa(random), int(random() % 200) - 100);
+        const double square = x * x;
+        constant.variables[0].value = x;
+        variable.variables[0].value = x;
+        variable.variables[1].value = 2.0;
+        for (Relation* r : {&constant, &variable}) {
+            const double interpreted = interpret_relation(*r->code, r->variables);
+            ASSERT_EQ(evaluation_error, 0) << x;
+            const double prepared = evaluate_relation(*r->code, r->variables);
+            ASSERT_EQ(evaluation_error, 0) << x;
+            ASSERT_EQ(std::memcmp(&interpreted, &square, sizeof square), 0) << r->text << " at " << x;
+            ASSERT_EQ(std::memcmp(&prepared, &square, sizeof square), 0) << r->text << " at " << x;
+        }
+    }
+    Relation folded = compile("0.1^2");
+    expect_value(folded, 0, 0.1 * 0.1, "0.1^2");
+    expect_value(constant, -0.0, 0.0, "(-0)^2");
+    EXPECT_FALSE(std::signbit(evaluate_relation(*constant.code, constant.variables)));
+}
+
+TEST(Evaluator, GivenASquareBeyondTheDoubleRangeWhenPoweredThenTheResultIsUndefined) {
+    run_cases({{"1e200^2", 0, UNDEF}, {"x^2", 1e200, UNDEF}, {"x^2", -1e200, UNDEF},
+               {"isreal(x^2)", 1e200, 0.0}, {"x^2", 1e154, 1e154 * 1e154}},
+              Notation::ALGEBRAIC);
+    run_cases({{"1e200 2 ^", 0, UNDEF}, {"x 2 ^", 1e200, UNDEF}}, Notation::RPN);
 }
 
 TEST(Evaluator, GivenCellsWrittenByHandWhenEvaluatedThenTheyAreInterpretedAndPreparedOnRequest) {

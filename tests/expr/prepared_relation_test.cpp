@@ -2,13 +2,16 @@
 // operators at random points must give the same bits and the same definedness.
 
 #include "expr/operator_table.h"
+#include "expr/prepared_relation.h"
 #include "expr_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,7 +42,50 @@ struct RelationGenerator {
             return std::string(op.algebraic_forms[0]) + "(" + a + ", " + b + ")";
         return "(" + a + ")" + std::string(op.rpn_forms[0]) + "(" + b + ")";
     }
+
+    // a op b compared with a constant: the fused ending step.
+    std::string compared(int depth) {
+        static const char* const ARITHMETIC[] = {"+", "-", "*", "/"};
+        static const char* const COMPARISONS[] = {"<", ">", "<=", ">=", "=", "<>"};
+        return "(" + expression(depth) + ")" + ARITHMETIC[random() % 4] + "(" + expression(depth) + ")" +
+               COMPARISONS[random() % 6] + leaf();
+    }
 };
+
+// The form of a step kind: "unary", "unary_V", or a binary operator's
+// suffix ("plain", "K", ..., "END"), or "other".
+std::string form_of_step(uint16_t op) {
+    static const char* const BINARY_FORMS[] = {"plain", "K", "V", "VK", "VV", "KV", "LK", "LV", "KEND", "END"};
+    for (const OperatorInfo& info : OPERATORS) {
+        const int offset = int(op) - int(FAST_OP_OF_CODE[info.code]);
+        if (info.opcode == OP_UNARY && (offset == UNARY_STACK || offset == UNARY_VARIABLE))
+            return offset == UNARY_STACK ? "unary" : "unary_V";
+        if (info.opcode == OP_BINARY && offset >= 0 && offset <= FORM_END) return BINARY_FORMS[offset];
+    }
+    for (const ComparedEnding& e : COMPARED_ENDINGS)
+        if (op == e.fused) return "compared";
+    return "other";
+}
+
+void note_forms(const RelationCode& code, std::set<std::string>& forms) {
+    for (const PreparedStep* s = code.prepared.steps; s->op != F_END; ++s) forms.insert(form_of_step(s->op));
+}
+
+// Runs both evaluators at the point and requires the same bits and definedness.
+void expect_same(Relation& r, const std::string& text, int point, int& defined) {
+    const double slow = interpret_relation(*r.code, r.variables);
+    const bool slow_defined = evaluation_error == 0;
+    const double fast = evaluate_relation(*r.code, r.variables);
+    const bool fast_defined = evaluation_error == 0;
+    ASSERT_EQ(slow_defined, fast_defined) << text << " at point " << point;
+    if (slow_defined) {
+        ++defined;
+        ASSERT_EQ(std::memcmp(&slow, &fast, sizeof slow), 0) << text << ": " << slow << " vs " << fast;
+    }
+}
+
+const std::vector<std::string> EVERY_FORM = {"unary", "unary_V", "plain", "K", "V", "VK", "VV",
+                                             "KV", "LK", "LV", "KEND", "END", "compared"};
 
 TEST(PreparedRelation, GivenRandomRelationsWhenEvaluatedAtRandomPointsThenPreparedMatchesInterpreted) {
     RelationGenerator gen;
@@ -47,30 +93,26 @@ TEST(PreparedRelation, GivenRandomRelationsWhenEvaluatedAtRandomPointsThenPrepar
     const double specials[] = {0.0, -0.0, 1.0, -1.0, 0.5, 2.0, 1e308, -1e308, 1e-310, HUGE_VAL};
     int compiled = 0;
     int defined = 0;
-    for (int relation = 0; relation < 3000; ++relation) {
-        const std::string text = gen.expression(4);
+    std::set<std::string> forms;
+    for (int relation = 0; relation < 4000; ++relation) {
+        const std::string text = relation % 4 == 3 ? gen.compared(3) : gen.expression(4);
         if (text.size() > size_t(MAX_RELATION_TEXT)) continue;
         Relation r = compile(text);
         if (!r.ok) continue;
         ++compiled;
         ASSERT_TRUE(r.code->prepared.ready) << text;
+        note_forms(*r.code, forms);
         for (int point = 0; point < 40; ++point) {
             for (Variable& v : r.variables)
                 v.value = point < 10 ? specials[size_t(point)] : coordinate(gen.random);
-            const double slow = interpret_relation(*r.code, r.variables);
-            const bool slow_defined = evaluation_error == 0;
-            const double fast = evaluate_relation(*r.code, r.variables);
-            const bool fast_defined = evaluation_error == 0;
-            ASSERT_EQ(slow_defined, fast_defined) << text << " at point " << point;
-            if (slow_defined) {
-                ++defined;
-                ASSERT_EQ(std::memcmp(&slow, &fast, sizeof slow), 0) << text << ": " << slow << " vs " << fast;
-            }
+            expect_same(r, text, point, defined);
         }
     }
-    // The generator must exercise both outcomes, or the comparison proves little.
+    // The generator must exercise both outcomes and every step form, or the
+    // comparison proves little.
     EXPECT_GT(compiled, 2000);
     EXPECT_GT(defined, 10000);
+    for (const std::string& form : EVERY_FORM) EXPECT_TRUE(forms.count(form)) << form << " never prepared";
 }
 
 TEST(PreparedRelation, GivenRandomRpnStackCodeWhenEvaluatedThenPreparedMatchesInterpreted) {
@@ -104,6 +146,49 @@ TEST(PreparedRelation, GivenRandomRpnStackCodeWhenEvaluatedThenPreparedMatchesIn
         }
     }
     EXPECT_GT(compiled, 5000);
+}
+
+// The steps of a prepared relation, by kind, up to the end.
+std::vector<uint16_t> steps_of(const Relation& r) {
+    std::vector<uint16_t> steps;
+    for (const PreparedStep* s = r.code->prepared.steps; s->op != F_END; ++s) steps.push_back(s->op);
+    return steps;
+}
+
+TEST(PreparedRelation, GivenCommonPlotRelationsWhenPreparedThenOperandsAndTheEndingFuse) {
+    const struct {
+        const char* text;
+        Notation notation;
+        std::vector<uint16_t> steps;
+    } cases[] = {
+        {"x^2+y^2<4", Notation::ALGEBRAIC, {F_OPC_SQ_V, F_OPC_SQ_V, F_OPC_ADD_OPC_LT_KEND}},
+        {"x dup * y dup * + 4 <", Notation::RPN, {F_OPC_MUL_VV, F_OPC_MUL_VV, F_OPC_ADD_OPC_LT_KEND}},
+        {"sin(x)^2 + 3", Notation::ALGEBRAIC, {F_OPC_SIN_V, F_OPC_SQ, F_OPC_ADD_KEND}},
+        {"2*sin(x) - y*x", Notation::ALGEBRAIC, {F_OPC_SIN_V, F_OPC_MUL_LK, F_OPC_MUL_VV, F_OPC_SUB_END}},
+        {"y - sqrt(x)", Notation::ALGEBRAIC, {F_OPC_SQRT_V, F_OPC_SUB_LV}},
+        {"x^3", Notation::ALGEBRAIC, {F_OPC_POW_VK}},
+    };
+    for (const auto& c : cases) {
+        const Relation r = compile(c.text, c.notation);
+        ASSERT_TRUE(r.ok) << c.text;
+        EXPECT_EQ(steps_of(r), c.steps) << c.text;
+    }
+}
+
+// A left push moves into its operator only when nothing rearranges the
+// stack: here swap and roll reach below the right operand's own values.
+TEST(PreparedRelation, GivenStackWordsInTheRightOperandWhenPreparedThenTheLeftPushStays) {
+    for (const char* text : {"3 x y swap sin - -", "3 x y 2 roll sin - -", "2 x sqrt 1 rcl * -"}) {
+        Relation r = compile_rpn(text);
+        ASSERT_TRUE(r.ok) << text;
+        int defined = 0;
+        for (const double x : {-1.0, 0.5, 4.0}) {
+            r.variables[0].value = x;
+            r.variables[1].value = 1.0 - x;
+            expect_same(r, text, 0, defined);
+        }
+        EXPECT_GT(defined, 0) << text;
+    }
 }
 
 TEST(PreparedRelation, GivenConstantSubexpressionsWhenPreparedThenTheyFoldIntoFewerSteps) {
