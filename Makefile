@@ -12,7 +12,7 @@ PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
            googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
            clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil
 
-.PHONY: all deps run test bench fuzz clean
+.PHONY: all deps run test bench fuzz docs clean
 
 all: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -55,6 +55,27 @@ fuzz: deps
 	  name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; mkdir -p $$corpus $(FUZZ_BUILD_DIR)/found/$$name; \
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/found/$$name $$corpus || exit 1; \
+	done
+
+# The README's screenshots: velmora run headless on docs/scripts/*.script, its
+# snapshots drawn as the window shows them (4:3) into docs/NAME-SNAPSHOT.png.
+DOCS_DIR = build/docs
+docs: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora pc
+	mkdir -p $(DOCS_DIR)
+	$(CXX) -std=c++20 -O2 -Isrc tools/snapshot_png.cpp src/frontend/sdl/key_input.cpp \
+	  src/frontend/sdl/key_map.cpp $(BUILD_DIR)/src/pc/libpc.a $$(pkg-config --cflags sdl2) \
+	  -lpng -o $(DOCS_DIR)/snapshot_png
+	@for s in docs/scripts/*.script; do \
+	  name=$$(basename $$s .script); out=$(DOCS_DIR)/$$name; rm -rf $$out; mkdir -p $$out; \
+	  VELMORA_SCRIPT=$$s VELMORA_SNAPSHOTS=$$out $(BUILD_DIR)/bin/velmora; \
+	  [ $$? -eq 0 ] || { echo "$$s did not end by Quit"; exit 1; }; \
+	  for f in $$out/*.txt $$out/*.png; do \
+	    [ -e $$f ] || continue; shot=$$(basename $$f); shot=$${shot%.*}; \
+	    $(DOCS_DIR)/snapshot_png $$f docs/$$name-$$shot.png || exit 1; \
+	    echo "docs/$$name-$$shot.png"; \
+	  done; \
 	done
 
 clean:

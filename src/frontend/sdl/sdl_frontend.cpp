@@ -31,7 +31,11 @@ uint32_t start_ticks = 0;
 // what the window system had, so the rest is only drained.
 void wait_for_event(SdlWindow& w, pc::Machine& m, int timeout_ms) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout_ms)) window_handle_event(w, m, event);
+    if (SDL_WaitEventTimeout(&event, timeout_ms)) {
+        window_handle_event(w, m, event);
+        // A press stays down until the program has polled it (see window_drain).
+        if (event.type == SDL_MOUSEBUTTONDOWN) return;
+    }
     window_drain(w, m);
 }
 

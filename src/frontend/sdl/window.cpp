@@ -228,6 +228,9 @@ void window_drain(SdlWindow& w, pc::Machine& m) {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         window_handle_event(w, m, event);
+        // The program sees a button only by polling its state: a release
+        // handled in the same batch as its press would undo the click unseen.
+        if (event.type == SDL_MOUSEBUTTONDOWN) break;
     }
     key_input_flush(w.keys, w.words);
     for (const uint16_t word : w.words) pc::keyboard_push(m.keyboard, word);

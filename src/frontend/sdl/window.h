@@ -55,8 +55,9 @@ void window_close(SdlWindow& w);
 void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event);
 // Fetches events from the window system, then drains them as window_drain.
 void window_pump(SdlWindow& w, pc::Machine& m);
-// Handles every event already queued (without asking the window system for
-// more) and delivers the keys they gave.
+// Handles the events already queued (without asking the window system for
+// more) and delivers the keys they gave. Stops after a button press, so that
+// the program can poll the button down before its release is handled.
 void window_drain(SdlWindow& w, pc::Machine& m);
 // Presents the picture when it changed and a frame is due (at most ~60 a
 // second), or at once when force is set and anything changed.

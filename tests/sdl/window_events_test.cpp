@@ -1,0 +1,71 @@
+// The window's event batches, without a display: SDL's event queue works on
+// its own, so presses and keys can be queued as the window system would.
+#include "frontend/sdl/window.h"
+
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/mouse_driver.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowEventsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        pc::reset_machine(machine);
+    }
+    void TearDown() override { SDL_Quit(); }
+
+    static void push_button(Uint32 type, Uint8 button) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    static void push_key(SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    pc::Machine machine;
+    SdlWindow window;
+};
+
+TEST_F(WindowEventsTest, AQuickClickIsSeenDownBeforeItsRelease) {
+    // Given a press and its release queued together (a quick tap)
+    push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+
+    // When the queue is drained once, the program can poll the button down
+    window_drain(window, machine);
+    EXPECT_EQ(machine.mouse.buttons, pc::BUTTON_LEFT);
+
+    // Then the next batch releases it, and the driver counted one press
+    window_drain(window, machine);
+    EXPECT_EQ(machine.mouse.buttons, 0);
+    EXPECT_EQ(machine.mouse.presses[0].count, 1);
+    EXPECT_EQ(machine.mouse.releases[0].count, 1);
+}
+
+TEST_F(WindowEventsTest, KeysQueuedBeforeAPressArriveWithIt) {
+    // Given an arrow key and a right press in one batch
+    push_key(SDL_SCANCODE_UP);
+    push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+
+    // When drained
+    window_drain(window, machine);
+
+    // Then the key is in the buffer and the button is down
+    ASSERT_EQ(pc::keyboard_count(machine.keyboard), 1);
+    EXPECT_EQ(pc::bios_read_key(machine), 0x48E0);
+    EXPECT_EQ(machine.mouse.buttons, pc::BUTTON_RIGHT);
+}
+
+}  // namespace
