@@ -15,7 +15,7 @@ PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
 .PHONY: all deps run test bench fuzz docs clean
 
 all: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 deps:
@@ -61,7 +61,7 @@ fuzz: deps
 # snapshots drawn as the window shows them (4:3) into docs/NAME-SNAPSHOT.png.
 DOCS_DIR = build/docs
 docs: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora pc
 	mkdir -p $(DOCS_DIR)
 	$(CXX) -std=c++20 -O2 -Isrc tools/snapshot_png.cpp src/frontend/sdl/key_input.cpp \
