@@ -62,18 +62,14 @@ fuzz: deps
 DOCS_DIR = build/docs
 docs: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora pc
-	mkdir -p $(DOCS_DIR)
-	$(CXX) -std=c++20 -O2 -Isrc tools/snapshot_png.cpp src/frontend/sdl/key_input.cpp \
-	  src/frontend/sdl/key_map.cpp $(BUILD_DIR)/src/pc/libpc.a $$(pkg-config --cflags sdl2) \
-	  -lpng -o $(DOCS_DIR)/snapshot_png
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora snapshot_png
 	@for s in docs/scripts/*.script; do \
 	  name=$$(basename $$s .script); out=$(DOCS_DIR)/$$name; rm -rf $$out; mkdir -p $$out; \
 	  VELMORA_SCRIPT=$$s VELMORA_SNAPSHOTS=$$out $(BUILD_DIR)/bin/velmora; \
 	  [ $$? -eq 0 ] || { echo "$$s did not end by Quit"; exit 1; }; \
 	  for f in $$out/*.txt $$out/*.png; do \
 	    [ -e $$f ] || continue; shot=$$(basename $$f); shot=$${shot%.*}; \
-	    $(DOCS_DIR)/snapshot_png $$f docs/$$name-$$shot.png || exit 1; \
+	    $(BUILD_DIR)/bin/snapshot_png $$f docs/$$name-$$shot.png || exit 1; \
 	    echo "docs/$$name-$$shot.png"; \
 	  done; \
 	done

@@ -2,6 +2,8 @@
 // code page 437 characters, or nothing.
 #include "key_translation_helpers.h"
 
+#include "frontend/utf8.h"
+
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>

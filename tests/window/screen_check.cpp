@@ -1,6 +1,6 @@
 #include "screen_check.h"
 
-#include "frontend/sdl/key_input.h"
+#include "frontend/utf8.h"
 #include "pc/codepage437.h"
 #include "pc/video.h"
 

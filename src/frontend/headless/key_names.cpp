@@ -1,6 +1,8 @@
 // Key names and typed characters to BIOS words, through the machine's key table.
 #include "frontend/headless/key_names.h"
 
+#include "frontend/utf8.h"
+
 #include "pc/codepage437.h"
 #include "pc/key_table.h"
 #include "pc/keyboard.h"
@@ -82,37 +84,6 @@ bool key_of_ascii(char ch, uint8_t* scan_code, bool* shifted) {
 
 }  // namespace
 
-bool decode_utf8(std::string_view text, char32_t* ch, size_t* length) {
-    if (text.empty()) return false;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    size_t count = 0;
-    char32_t value = 0;
-    if (lead < 0x80) {
-        count = 1;
-        value = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        count = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        count = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        count = 4;
-        value = lead & 0x07;
-    } else {
-        return false;
-    }
-    if (text.size() < count) return false;
-    for (size_t i = 1; i < count; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return false;
-        value = (value << 6) | (next & 0x3F);
-    }
-    *ch = value;
-    *length = count;
-    return true;
-}
-
 bool key_press_from_char(char32_t ch, KeyPress* out) {
     uint8_t scan = 0;
     bool shifted = false;
@@ -147,8 +118,7 @@ bool key_press_from_name(std::string_view name, KeyPress* out) {
         }
     }
     char32_t ch = 0;
-    size_t length = 0;
-    if (!decode_utf8(name, &ch, &length) || length != name.size()) return false;
+    if (name.empty() || decode_utf8_char(name, &ch) != name.size()) return false;
     if (modifiers == 0) return key_press_from_char(ch, out);
     // With modifiers named, they alone are held: "Ctrl+P" is Ctrl and the P key.
     uint8_t scan = 0;

@@ -24,6 +24,3 @@ bool key_press_from_char(char32_t ch, KeyPress* out);
 // the grey keys. False when the name is not one of these.
 bool key_press_from_name(std::string_view name, KeyPress* out);
 
-// Decodes one UTF-8 character from the front of text; false on a malformed
-// sequence. *length gets its byte count.
-bool decode_utf8(std::string_view text, char32_t* ch, size_t* length);

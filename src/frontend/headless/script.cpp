@@ -1,6 +1,8 @@
 // Script lines to timed events: one small reader per command, chosen from a table.
 #include "frontend/headless/script.h"
 
+#include "frontend/utf8.h"
+
 #include "frontend/headless/key_names.h"
 #include "pc/keyboard.h"
 #include "pc/mouse_driver.h"
@@ -125,7 +127,8 @@ bool read_type(Reader& r, const Words&, std::string_view rest) {
         char32_t ch = 0;
         size_t length = 0;
         KeyPress k;
-        if (!decode_utf8(rest, &ch, &length) || !key_press_from_char(ch, &k)) return false;
+        length = decode_utf8_char(rest, &ch);
+        if (length == 0 || !key_press_from_char(ch, &k)) return false;
         keys.push_back(k);
         rest.remove_prefix(length);
     }

@@ -1,6 +1,7 @@
 // Text and PNG snapshots of the adapter's picture.
 #include "frontend/headless/snapshot.h"
 
+#include "frontend/utf8.h"
 #include "pc/codepage437.h"
 
 #include <csetjmp>
@@ -9,19 +10,6 @@
 #include <vector>
 
 namespace {
-
-void append_utf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
 
 // Every value the layout can hold gets a palette entry: mode 15 reports two
 // colours but its two planes hold values 0 to 3.

@@ -1,6 +1,7 @@
 #include "frontend/sdl/key_input.h"
 
 #include "frontend/sdl/key_map.h"
+#include "frontend/utf8.h"
 #include "pc/codepage437.h"
 #include "pc/key_table.h"
 #include "pc/keyboard.h"
@@ -26,53 +27,8 @@ uint8_t scan_for_ascii(char32_t ch) {
     return 0;
 }
 
-// The length of a UTF-8 sequence from its lead byte, 0 when it cannot lead.
-int sequence_length(uint8_t lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 0;
-}
-
-constexpr char32_t MIN_FOR_LENGTH[5] = {0, 0, 0x80, 0x800, 0x10000};
 
 }  // namespace
-
-std::vector<char32_t> decode_utf8(std::string_view utf8) {
-    std::vector<char32_t> out;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<uint8_t>(utf8[i]);
-        const int length = sequence_length(lead);
-        if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) {
-            ++i;
-            continue;
-        }
-        char32_t ch = length == 1 ? lead : (lead & (0x7F >> length));
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<uint8_t>(utf8[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            ch = ch << 6 | (next & 0x3F);
-        }
-        // Overlong forms and surrogates are malformed too.
-        if (valid && (ch < MIN_FOR_LENGTH[length] || ch > 0x10FFFF ||
-                      (ch >= 0xD800 && ch <= 0xDFFF))) {
-            valid = false;
-        }
-        if (!valid) {
-            ++i;
-            continue;
-        }
-        out.push_back(ch);
-        i += static_cast<size_t>(length);
-    }
-    return out;
-}
 
 void key_input_flush(KeyInput& in, std::vector<uint16_t>& words) {
     if (in.pending_word != 0) words.push_back(in.pending_word);

@@ -34,5 +34,3 @@ void key_input_text(KeyInput& in, std::string_view utf8, std::vector<uint16_t>& 
 // End of an event batch: a held-back key that got no text gives its own word.
 void key_input_flush(KeyInput& in, std::vector<uint16_t>& words);
 
-// The code points of a UTF-8 text; malformed sequences are skipped.
-std::vector<char32_t> decode_utf8(std::string_view utf8);
