@@ -14,6 +14,16 @@
 #include <cmath>
 #include <limits>
 
+// The hot path's helpers are forced inline in optimised builds, where the
+// prepared evaluator's one big switch needs them folded into every case.
+// Unoptimised (sanitizer) builds leave inlining to the compiler: forced there,
+// it makes that one function so large that compiling it takes minutes.
+#if defined(__OPTIMIZE__)
+#define VELMORA_HOT [[gnu::always_inline]] inline
+#else
+#define VELMORA_HOT inline
+#endif
+
 inline constexpr double UNDEFINED = std::numeric_limits<double>::quiet_NaN();
 
 // The order of j_n and y_n must fit the 16-bit integer the order was truncated
@@ -21,18 +31,18 @@ inline constexpr double UNDEFINED = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double MAX_BESSEL_ORDER = 32767.0;
 
 // A result that is not finite is a failure.
-[[gnu::always_inline]] inline double checked(double r) {
+VELMORA_HOT double checked(double r) {
     return std::fabs(r) <= std::numeric_limits<double>::max() ? r : UNDEFINED;
 }
 
-[[gnu::always_inline]] inline double truth(bool holds) { return holds ? 1.0 : 0.0; }
+VELMORA_HOT double truth(bool holds) { return holds ? 1.0 : 0.0; }
 
 // An order comparison on NaN is undefined, not false.
-[[gnu::always_inline]] inline double compared(double a, double b, bool holds) {
+VELMORA_HOT double compared(double a, double b, bool holds) {
     return std::isunordered(a, b) ? UNDEFINED : truth(holds);
 }
 
-[[gnu::always_inline]] inline bool bessel_order(double a, int& n) {
+VELMORA_HOT bool bessel_order(double a, int& n) {
     const double t = std::trunc(a);
     if (!(std::fabs(t) <= MAX_BESSEL_ORDER)) return false;  // NaN too
     n = int(t);
@@ -41,7 +51,7 @@ inline constexpr double MAX_BESSEL_ORDER = 32767.0;
 
 // The result of the unary operator code on a (NaN when undefined).
 // Defined results are finite.
-[[gnu::always_inline]] inline double unary_result(uint8_t code, double a) {
+VELMORA_HOT double unary_result(uint8_t code, double a) {
     switch (code) {
     case OPC_NEG: return checked(a * -1.0);
     case OPC_INV: return checked(1.0 / a);
@@ -97,7 +107,7 @@ inline constexpr double MAX_BESSEL_ORDER = 32767.0;
 
 // The result of the binary operator code on a (left) and b (right).
 // Defined results are finite.
-[[gnu::always_inline]] inline double binary_result(uint8_t code, double a, double b) {
+VELMORA_HOT double binary_result(uint8_t code, double a, double b) {
     switch (code) {
     case OPC_ADD: return checked(a + b);
     case OPC_SUB: return checked(a - b);
@@ -144,4 +154,4 @@ inline constexpr double MAX_BESSEL_ORDER = 32767.0;
 }
 
 // The chosen branch of OPC_IF: t when c is defined and greater than zero.
-[[gnu::always_inline]] inline double if_result(double c, double t, double f) { return c > 0.0 ? t : f; }
+VELMORA_HOT double if_result(double c, double t, double f) { return c > 0.0 ? t : f; }

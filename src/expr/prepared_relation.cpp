@@ -193,7 +193,7 @@ bool prepare_relation(RelationCode& code) {
 namespace {
 
 // Inlined into both entries, so evaluate_relation costs no second call.
-[[gnu::always_inline]] inline double run_steps(const PreparedRelation& prepared, const Variable* variables) {
+VELMORA_HOT double run_steps(const PreparedRelation& prepared, const Variable* variables) {
     // The top of the stack lives in `top`; stack[0] takes the empty stack's
     // placeholder on the first push, so entry i of the code's stack is stack[i + 1].
     double stack[EVAL_STACK_SIZE + 1];
