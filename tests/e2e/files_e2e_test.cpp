@@ -24,7 +24,6 @@ extern char** environ;
 
 namespace {
 
-const std::string MARKER = "\u25BA";
 constexpr const char* PYTHON3 = "/usr/bin/python3";
 
 std::string read_text(const std::string& path) {
@@ -46,8 +45,7 @@ void write_text(const std::string& path, const std::string& text) {
 // The marker shown as '>', so that columns count one byte each.
 std::vector<std::string> with_plain_marker(std::vector<std::string> screen) {
     for (std::string& line : screen)
-        for (size_t at = line.find(MARKER); at != std::string::npos; at = line.find(MARKER))
-            line.replace(at, MARKER.size(), ">");
+        line = plain_marker(line);
     return screen;
 }
 

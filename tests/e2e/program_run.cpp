@@ -109,6 +109,25 @@ ProgramRun run_headless(const std::string& program, const RunOptions& options,
     return run;
 }
 
+std::string plain_marker(std::string line) {
+    for (size_t at = line.find(MARKER); at != std::string::npos; at = line.find(MARKER))
+        line.replace(at, MARKER.size(), ">");
+    return line;
+}
+
+std::string text_at(const ProgramRun& run, const std::string& snapshot, int row, int col, int length) {
+    const std::vector<std::string> screen = run.text_snapshot(snapshot);
+    if (screen.size() != 25) return "<no snapshot " + snapshot + ">";
+    return plain_marker(screen[size_t(row - 1)]).substr(size_t(col - 1), size_t(length));
+}
+
+std::vector<std::string> expected_screen(const std::string& name) {
+    std::vector<std::string> lines;
+    std::ifstream in(std::string(VELMORA_TEST_DATA_DIR) + "/e2e/" + name + ".txt");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 bool read_indexed_png(const std::string& path, IndexedImage* image) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;

@@ -36,6 +36,16 @@ ProgramRun run_headless(const std::string& program, const RunOptions& options,
 // A fresh empty directory under the system's temp dir.
 std::string make_temp_dir();
 
+// The settings screen's marker character as a text snapshot shows it (UTF-8).
+inline const std::string MARKER = "\u25BA";
+// The line with every marker written as '>', so that columns count characters.
+std::string plain_marker(std::string line);
+// Text of row (from 1) of a text snapshot from col (from 1), the marker as '>';
+// "<no snapshot NAME>" when it was not written.
+std::string text_at(const ProgramRun& run, const std::string& snapshot, int row, int col, int length);
+// The lines of the expected screen tests/data/e2e/NAME.txt.
+std::vector<std::string> expected_screen(const std::string& name);
+
 // Pixels and palette of an indexed PNG snapshot.
 struct IndexedImage {
     int width = 0;

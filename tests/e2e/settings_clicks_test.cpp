@@ -12,18 +12,6 @@
 
 namespace {
 
-const std::string MARKER = "\u25BA";
-
-// Text of row (from 1) from col (from 1), the marker shown as '>'.
-std::string text_at(const ProgramRun& run, const std::string& snapshot, int row, int col, int length) {
-    const std::vector<std::string> screen = run.text_snapshot(snapshot);
-    if (screen.size() != 25) return "<no snapshot " + snapshot + ">";
-    std::string line = screen[size_t(row - 1)];
-    for (size_t at = line.find(MARKER); at != std::string::npos; at = line.find(MARKER))
-        line.replace(at, MARKER.size(), ">");
-    return line.substr(size_t(col - 1), size_t(length));
-}
-
 size_t beeps(const ProgramRun& run) {
     static const std::regex BEEP("beep \\d+ Hz 100 ms");
     return size_t(std::distance(

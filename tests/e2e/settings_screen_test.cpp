@@ -13,15 +13,6 @@
 
 namespace {
 
-const std::string MARKER = "\u25BA";  // the marker character as a snapshot shows it
-
-std::vector<std::string> expected_screen(const std::string& name) {
-    std::vector<std::string> lines;
-    std::ifstream in(std::string(VELMORA_TEST_DATA_DIR) + "/e2e/" + name + ".txt");
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 void expect_screen(const ProgramRun& run, const std::string& snapshot, const std::string& expected) {
     const std::vector<std::string> shown = run.text_snapshot(snapshot);
     const std::vector<std::string> wanted = expected_screen(expected);
@@ -29,17 +20,6 @@ void expect_screen(const ProgramRun& run, const std::string& snapshot, const std
     ASSERT_EQ(wanted.size(), 25u) << expected;
     for (size_t row = 0; row < 25; ++row)
         EXPECT_EQ(shown[row], wanted[row]) << snapshot << " row " << row + 1;
-}
-
-// Text of row (from 1) of a snapshot, starting at col (from 1); the marker
-// counts as one column.
-std::string text_at(const ProgramRun& run, const std::string& snapshot, int row, int col, int length) {
-    const std::vector<std::string> screen = run.text_snapshot(snapshot);
-    if (screen.size() != 25) return "<no snapshot " + snapshot + ">";
-    std::string line = screen[size_t(row - 1)];
-    for (size_t at = line.find(MARKER); at != std::string::npos; at = line.find(MARKER))
-        line.replace(at, MARKER.size(), ">");
-    return line.substr(size_t(col - 1), size_t(length));
 }
 
 bool marked(const ProgramRun& run, const std::string& snapshot, int row, int col) {

@@ -16,29 +16,11 @@
 
 namespace {
 
-const std::string MARKER = "\u25BA";
-
 std::string read_text(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> expected_screen(const std::string& name) {
-    std::vector<std::string> lines;
-    std::ifstream in(std::string(VELMORA_TEST_DATA_DIR) + "/e2e/" + name + ".txt");
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string text_at(const ProgramRun& run, const std::string& snapshot, int row, int col, int length) {
-    const std::vector<std::string> screen = run.text_snapshot(snapshot);
-    if (screen.size() != 25) return "<no snapshot " + snapshot + ">";
-    std::string line = screen[size_t(row - 1)];
-    for (size_t at = line.find(MARKER); at != std::string::npos; at = line.find(MARKER))
-        line.replace(at, MARKER.size(), ">");
-    return line.substr(size_t(col - 1), size_t(length));
 }
 
 // The number after "label = " on a row of a snapshot.
