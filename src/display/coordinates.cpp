@@ -46,11 +46,34 @@ int16_t set_window(bool invert_y, double x1, double y1, double x2, double y2) {
     return 1;
 }
 
+namespace {
+
+// The window value of pixel `at` of a span whose pixels run 0..last, from
+// `first` at pixel 0 to `end` at pixel last: first plus `at` steps of one
+// pixel's size, except that the last pixel is `end` itself and no pixel
+// before it passes `end`. The sum alone can miss the far end by rounding
+// (1 - 479 * (1 / 479.0) is 1.1e-16, not 0); the cap keeps the values in
+// order up to it. A span of one pixel is its first value.
+double window_value(double first, double end, int at, int last) {
+    if (last <= 0) return first;
+    if (at == last) return end;
+    const double value = first + at * ((end - first) / last);
+    const bool short_of_end = (at < last) == (first < end);
+    return short_of_end ? std::min(value, end) : std::max(value, end);
+}
+
+}  // namespace
+
 WindowPoint get_window_coord(int16_t view_x, int16_t view_y) {
-    const WindowMapping& w = state().window;
+    const DisplayState& s = state();
+    const WindowMapping& w = s.window;
     if (!w.active) return WindowPoint{static_cast<double>(view_x), static_cast<double>(view_y)};
-    const double wy = w.invert_y ? w.y_max - view_y * w.units_per_px_y : w.y_min + view_y * w.units_per_px_y;
-    return WindowPoint{w.x_min + view_x * w.units_per_px_x, wy};
+    const int last_col = s.viewport.right - s.viewport.left;
+    const int last_row = s.viewport.bottom - s.viewport.top;
+    const double wx = window_value(w.x_min, w.x_max, view_x, last_col);
+    const double wy = w.invert_y ? window_value(w.y_max, w.y_min, view_y, last_row)
+                                 : window_value(w.y_min, w.y_max, view_y, last_row);
+    return WindowPoint{wx, wy};
 }
 
 ViewPoint get_view_coord_w(double wx, double wy) {

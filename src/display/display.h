@@ -183,7 +183,9 @@ ViewPoint get_view_coord(int16_t phys_x, int16_t phys_y);
 // grows upward (y2 at the top row). Returns 0 when the window is empty in
 // either direction (the mapping is then left as it was), non-zero otherwise.
 int16_t set_window(bool invert_y, double x1, double y1, double x2, double y2);
-// Window coordinates of a view pixel.
+// Window coordinates of a view pixel: the viewport's first and last columns
+// and rows are the window's bounds exactly, and the values between never go
+// back.
 WindowPoint get_window_coord(int16_t view_x, int16_t view_y);
 // The view pixel of a window point, rounded to the nearest pixel.
 ViewPoint get_view_coord_w(double wx, double wy);

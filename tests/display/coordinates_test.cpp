@@ -28,6 +28,65 @@ TEST_F(CoordinatesTest, WindowMapsItsCornersOntoTheViewportCorners) {
     EXPECT_NEAR(get_window_coord(320, 0).x, 10.0 / 639, 1e-12);
 }
 
+TEST_F(CoordinatesTest, WindowEndsAreExactAndColumnsAndRowsNeverGoBack) {
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+        int16_t last_col, last_row;  // the viewport spans 0..last
+        bool invert_y = true;
+    };
+    const std::vector<Case> cases = {
+        {"unit square", 0, 0, 1, 1, 639, 479},
+        {"default area", -10, -7.5, 10, 7.5, 639, 479},
+        {"tenths", 0.1, 0.1, 0.7, 0.3, 639, 199},
+        {"small view", 0, 0, 10, 10, 10, 10},
+        {"two pixels", -1e-300, 3, 1e-300, 3.5, 1, 1},
+        {"a few ulps", 1, -2, std::nextafter(std::nextafter(1.0, 2.0), 2.0), -2 + 4e-16, 639, 479},
+        {"far from zero", 1e15, -1e15 - 6, 1e15 + 3, -1e15, 719, 347},
+        {"subnormal", tiny, 0, 7 * tiny, 5 * tiny, 639, 479},
+        {"near the largest double", -8e307, 1.7e308, 8.9e307, 1.7976931348623157e308, 16383, 16383},
+        {"widest view", -3, 1e-9, 1e7, 2e-9, 32766, 32766},
+        {"y downward", 0.1, 0.1, 0.7, 0.3, 639, 479, false},
+        {"y downward, unit square", 0, 0, 1, 1, 639, 479, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Given a window over a viewport of that size
+        ASSERT_NE(set_video_mode(17), 0);
+        set_viewport(0, 0, c.last_col, c.last_row);
+        ASSERT_NE(set_window(c.invert_y, c.x1, c.y1, c.x2, c.y2), 0);
+        // then column 0 is x min and the last column x max, exactly
+        EXPECT_EQ(get_window_coord(0, 0).x, c.x1);
+        EXPECT_EQ(get_window_coord(c.last_col, 0).x, c.x2);
+        // and row 0 is y max and the last row y min (y upward), or the
+        // other way round, exactly
+        const double y_top = c.invert_y ? c.y2 : c.y1;
+        const double y_bottom = c.invert_y ? c.y1 : c.y2;
+        EXPECT_EQ(get_window_coord(0, 0).y, y_top);
+        EXPECT_EQ(get_window_coord(0, c.last_row).y, y_bottom);
+        // and x never decreases from column to column, nor y move back from
+        // row to row, all inside the window
+        int x_backwards = 0;
+        double x_before = c.x1;
+        for (int col = 0; col <= c.last_col; ++col) {
+            const double x = get_window_coord(int16_t(col), 0).x;
+            x_backwards += !(x >= x_before && x <= c.x2);
+            x_before = x;
+        }
+        int y_backwards = 0;
+        double y_before = y_top;
+        for (int row = 0; row <= c.last_row; ++row) {
+            const double y = get_window_coord(0, int16_t(row)).y;
+            const bool onward = c.invert_y ? y <= y_before : y >= y_before;
+            y_backwards += !(onward && y >= c.y1 && y <= c.y2);
+            y_before = y;
+        }
+        EXPECT_EQ(x_backwards, 0);
+        EXPECT_EQ(y_backwards, 0);
+    }
+}
+
 TEST_F(CoordinatesTest, WindowToPixelRoundsToTheNearestPixel) {
     // Given a window of one unit per pixel: x 0..639, y 0..479 upward
     ASSERT_NE(set_video_mode(17), 0);

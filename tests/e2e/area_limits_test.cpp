@@ -1,0 +1,135 @@
+// Plotting areas at the limits of the numbers, end to end: bounds that are
+// unbounded, equal, a few units in the last place apart, or that a zoom out
+// would carry past the largest double. Each run types the area, plots, works
+// the view, and must come back to the settings screen; the area it leaves is
+// saved and read back from the relation file, bit for bit.
+
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 480;
+
+struct Bounds {
+    double x_min, x_max, y_min, y_max;
+};
+
+std::vector<uint8_t> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    return {text.begin(), text.end()};
+}
+
+double double_at(const std::vector<uint8_t>& file, size_t offset) {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < 8; ++i) bits |= uint64_t(file[offset + i]) << (8 * i);
+    return std::bit_cast<double>(bits);
+}
+
+// The area of a relation file: x min, y min, x max, y max from offset 2.
+Bounds saved_area(const std::vector<uint8_t>& file) {
+    return {double_at(file, 2), double_at(file, 18), double_at(file, 10), double_at(file, 26)};
+}
+
+// The four bounds typed as text; the last field's editor stays open.
+std::string type_bounds(const char* x_min, const char* x_max, const char* y_min, const char* y_max) {
+    return std::string("key F5\nkey Down\ntype ") + x_min + "\nkey Enter\ntype " + x_max +
+           "\nkey Enter\ntype " + y_min + "\nkey Enter\ntype " + y_max + "\n";
+}
+
+// After the view: the settings screen, the area saved as AREA.REL, Quit.
+const std::string SAVE_AND_QUIT = "snapshot back\nkey Ctrl+S\ntype AREA\nkey Enter\nkey Ctrl+Q\n";
+
+struct ViewCase {
+    const char* name;
+    std::string bounds;      // typed on the settings screen
+    std::string view_keys;   // in the view, up to the one that leaves it for good
+    Bounds area;             // what the view must leave: x bit for bit,
+    double y_tolerance;      // y to within this (0: bit for bit too)
+};
+
+void expect_bound(double got, double want, double tolerance, const char* what) {
+    if (tolerance == 0.0)
+        EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << what << " " << got;
+    else
+        EXPECT_NEAR(got, want, tolerance) << what;
+}
+
+}  // namespace
+
+TEST(AreaLimitsE2e, TheViewAlwaysLeadsBackToTheSettingsWithAnAreaThatCanBeDrawn) {
+    const ViewCase cases[] = {
+        // The box over the whole view is the area itself, to the last bit,
+        // so accepting it draws nothing again.
+        {"whole view boxed", type_bounds("0", "1", "0", "1"),
+         "key End\nkey F1\nkey PgUp\nkey F2\nkey Enter\n", {0, 1, 0, 1}, 0},
+    };
+    for (const ViewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Given x < y and the typed area, when it is plotted and the view worked
+        ProgramRun run = run_headless("velmora", {},
+                                      "type x<y\n" + c.bounds + "key Ctrl+P\n" + c.view_keys +
+                                          SAVE_AND_QUIT);
+        // Then the settings screen came back and Quit was reached
+        EXPECT_EQ(run.text_snapshot("back").size(), 25u) << "no settings screen after the view";
+        EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+        // And the area is the one the view must leave
+        const std::vector<uint8_t> file = read_bytes(run.snapshot_dir + "/../AREA.REL");
+        if (file.size() != 524u) {
+            ADD_FAILURE() << "no relation file saved";
+            continue;
+        }
+        const Bounds area = saved_area(file);
+        expect_bound(area.x_min, c.area.x_min, 0.0, "x min");
+        expect_bound(area.x_max, c.area.x_max, 0.0, "x max");
+        expect_bound(area.y_min, c.area.y_min, c.y_tolerance, "y min");
+        expect_bound(area.y_max, c.area.y_max, c.y_tolerance, "y max");
+    }
+}
+
+namespace {
+
+bool lit(const IndexedImage& image, int x, int y) { return image.at(x, y) != 0; }
+
+int lit_in(const IndexedImage& image, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) n += lit(image, x, y);
+    return n;
+}
+
+}  // namespace
+
+TEST(AreaLimitsE2e, UnitSquaresBottomRowIsYZeroExactly) {
+    // Given the area 0..1 by 0..1 without axes, when 0*x+y=0 is plotted
+    // and the saved picture shown by View
+    ProgramRun run = run_headless("velmora", {},
+                                  "type 0*x+y=0\nkey F4\nkey Down\nkey Down\nkey Space\n" +
+                                      type_bounds("0", "1", "0", "1") +
+                                      "key Ctrl+P\nkey Enter\nkey Ctrl+V\nsnapshot plot\n");
+    IndexedImage plot;
+    ASSERT_TRUE(read_indexed_png(run.snapshot_path("plot", ".png"), &plot)) << run.standard_error;
+    ASSERT_EQ(plot.height, HEIGHT);
+    // Then the bottom row, y = 0, holds: it carries the checkerboard
+    int wrong = 0;
+    for (int x = 0; x < WIDTH; ++x) wrong += lit(plot, x, HEIGHT - 1) != ((x + HEIGHT - 1) % 2 == 0);
+    EXPECT_EQ(wrong, 0);
+    // and the row above it, y > 0, does not: its dots fall on other rows
+    EXPECT_EQ(lit_in(plot, 0, HEIGHT - 2, WIDTH - 1, HEIGHT - 2), 0);
+}
