@@ -16,7 +16,9 @@ constexpr const char* COPYRIGHT_NOTICE = "(c) 2026 The Velmora developers";
 
 // How many cells each blanking painter clears before it writes.
 constexpr int FUNCTION_LINE_BLANKS = 37;
-constexpr int RESOLUTION_BLANKS = 28;
+// The label and the whole 11-cell edit field after it (columns 2 to 36), so
+// that no digit the editor left there outlives a shorter value.
+constexpr int RESOLUTION_BLANKS = 35;
 constexpr int AREA_BOUND_BLANKS = 19;
 constexpr int VARIABLE_LINE_BLANKS = 35;
 // How much of the function text fits after "0 = ".

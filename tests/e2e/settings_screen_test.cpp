@@ -149,6 +149,23 @@ TEST(SettingsScreen, ResolutionsKeepTheirLowEightBitsOrTheOldValue) {
     EXPECT_EQ(text_at(run, "more", 11, 1, 28), " Vertical Resolution   = 12 ");
 }
 
+TEST(SettingsScreen, ALongResolutionLeavesNoDigitsBehindItsValue) {
+    // Given nine digits typed into each resolution field, which fill more
+    // of the field than the value they give, 21
+    ProgramRun run = run_headless("velmora", {},
+                                  "key Tab\n"
+                                  "type 123456789\n"
+                                  "key Enter\n"
+                                  "type 123456789\n"
+                                  "key Enter\n"
+                                  "snapshot typed\n");
+    // Then each row shows the value and blanks to the field's end
+    for (int row : {10, 11}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(text_at(run, "typed", row, 26, 11), "21         ");
+    }
+}
+
 TEST(SettingsScreen, AreaBoundsTakeTheLeadingNumberAndEscRestoresTheField) {
     ProgramRun run = run_headless("velmora", {},
                                   "key F5\n"

@@ -123,6 +123,32 @@ TEST_F(SettingsScreenTest, NumbersAreRewrittenWithoutRemainsOfLongerOnes) {
     EXPECT_EQ(settings.area.x_min, 3.14159265);  // the record keeps the full value
 }
 
+TEST_F(SettingsScreenTest, ResolutionFieldsAreBlankedWholeWhenPainted) {
+    struct Case {
+        int row;
+        void (*paint)();
+        const char* label;
+    };
+    const Case cases[] = {{10, paint_horizontal_resolution, "Horizontal Resolution = "},
+                          {11, paint_vertical_resolution, "Vertical Resolution   = "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        // Given the field's editor left eleven digits in all of its cells
+        // (columns 26 to 36), and the variable list's column beyond it
+        set_text_position(int16_t(c.row), 26);
+        out_text("12345678901");
+        set_text_position(int16_t(c.row), 41);
+        out_text("v");
+        // When the value they gave, 21, is painted
+        settings.horizontal_resolution = 21;
+        settings.vertical_resolution = 21;
+        c.paint();
+        // Then no old digit is left in the field, and nothing beyond it changed
+        EXPECT_EQ(cells(c.row, 2, 35), std::string(c.label) + "21" + std::string(9, ' '));
+        EXPECT_EQ(cell(c.row, 41), 'v');
+    }
+}
+
 TEST_F(SettingsScreenTest, VariableListShowsRolesAndValues) {
     // Given four variables, the second horizontal and the fourth vertical
     add_variable("a", 2.5);
