@@ -31,7 +31,8 @@ enum class RelationDecode : uint8_t {
 RelationDecode decode_relation_record(const uint8_t* data, size_t size, RelationSettings* record);
 
 // Brings the fields that index or terminate within the record into range
-// (variable count, axis indexes, unterminated texts); leaves all else alone.
+// (variable count, axis indexes, unterminated texts), and gives a bound of
+// the area that is not finite the reset area's value; leaves all else alone.
 void limit_relation_record(RelationSettings& record);
 
 // Clears the screen and writes `settings` to file_name: "\nSaving data file...",

@@ -4,6 +4,7 @@
 #include "files/relation_file.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -87,6 +88,12 @@ void limit_relation_record(RelationSettings& record) {
         record.vertical_variable = record.horizontal_variable == 0 ? 1 : 0;
     terminate(record.function_text, sizeof record.function_text);
     for (Variable& v : record.variables) terminate(v.name, sizeof v.name);
+    // A bound that is not finite has no place on the screen: it takes the
+    // reset area's value for that bound, and the other bounds stay.
+    RelationSettings reset;
+    reset_plot_area(reset);
+    for (double PlotArea::*bound : AREA_FIELDS)
+        if (!std::isfinite(record.area.*bound)) record.area.*bound = reset.area.*bound;
 }
 
 RelationDecode decode_relation_record(const uint8_t* data, size_t size, RelationSettings* record) {

@@ -49,6 +49,14 @@ int16_t sample_point(int16_t px, int16_t py);
 // and tests read the difference across a plot.
 extern uint64_t sample_point_calls;
 
+// --- plotting areas the mapping can show (plot_area.cpp) ---------------------------
+
+struct PlotArea;
+// Both bounds finite, and their extent finite and above zero.
+bool extent_is_plottable(double min, double max);
+// Both axes of the (normalised) area are.
+bool area_is_plottable(const PlotArea& area);
+
 // --- axes, grid and tick labels (axes.cpp) ----------------------------------------
 
 // Writes the caption, sets the window mapping of settings.area (y upward) and,

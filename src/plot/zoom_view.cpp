@@ -12,6 +12,7 @@
 #include "shell/relation_settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -159,24 +160,43 @@ void show_readout(const View& view) {
     if (mouse_present) mouse_show_pointer();
 }
 
-// A box of no width or height gets 1/100 of the entry extent.
+// A box of no width or height gets 1/100 of the entry extent. An axis that
+// would get a bound that is not finite keeps its entry bounds.
+void widen_axis(double& low, double& high, double entry_min, double entry_max) {
+    if (low < high) return;
+    high = low + (entry_max - entry_min) / MINIMUM_EXTENT_DIVISOR;
+    if (!std::isfinite(high)) {
+        low = entry_min;
+        high = entry_max;
+    }
+}
+
 void widen_to_minimum(View& view) {
-    if (*view.x1 >= *view.x2) {
-        *view.x2 = *view.x1 + (view.entry.x_max - view.entry.x_min) / MINIMUM_EXTENT_DIVISOR;
-    }
-    if (*view.y1 >= *view.y2) {
-        *view.y2 = *view.y1 + (view.entry.y_max - view.entry.y_min) / MINIMUM_EXTENT_DIVISOR;
-    }
+    widen_axis(*view.x1, *view.x2, view.entry.x_min, view.entry.x_max);
+    widen_axis(*view.y1, *view.y2, view.entry.y_min, view.entry.y_max);
 }
 
 // The margins between the box (low..high) and the entry area grow by the
 // ratio of the entry extent to the box's. A box with no extent (only after
-// entering with none) stays as it is.
+// entering with none) stays as it is. An axis whose new bounds or extent
+// would not be finite keeps its entry bounds, so zooming out again and again
+// stops at the largest doubles instead of reaching infinity.
 void zoom_out_axis(double& low, double& high, double entry_min, double entry_max) {
     const double box_extent = high - low;
     if (!(box_extent > 0.0)) return;
-    const double new_low = low - (low - entry_min) * (entry_max - entry_min) / box_extent;
-    const double new_high = high + (entry_max - high) * (entry_max - entry_min) / box_extent;
+    const double entry_extent = entry_max - entry_min;
+    double new_low = low - (low - entry_min) * entry_extent / box_extent;
+    double new_high = high + (entry_max - high) * entry_extent / box_extent;
+    if (!extent_is_plottable(new_low, new_high)) {
+        // A margin times the extent can overflow where the new bound does not.
+        const double ratio = entry_extent / box_extent;
+        new_low = low - (low - entry_min) * ratio;
+        new_high = high + (entry_max - high) * ratio;
+    }
+    if (!extent_is_plottable(new_low, new_high)) {
+        new_low = entry_min;
+        new_high = entry_max;
+    }
     low = new_low;
     high = new_high;
 }

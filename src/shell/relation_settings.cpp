@@ -1,5 +1,6 @@
 #include "shell/relation_settings.h"
 
+#include <cmath>
 #include <utility>
 
 RelationSettings settings;
@@ -33,6 +34,17 @@ void reset_plot_area(RelationSettings& s) {
 void normalise_plot_area(PlotArea& area) {
     if (area.x_min > area.x_max) std::swap(area.x_min, area.x_max);
     if (area.y_min > area.y_max) std::swap(area.y_min, area.y_max);
+}
+
+namespace {
+
+bool same_bound(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+}  // namespace
+
+bool same_plot_area(const PlotArea& a, const PlotArea& b) {
+    return same_bound(a.x_min, b.x_min) && same_bound(a.y_min, b.y_min) &&
+           same_bound(a.x_max, b.x_max) && same_bound(a.y_max, b.y_max);
 }
 
 void repair_axis_variables(RelationSettings& s) {

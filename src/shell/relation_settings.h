@@ -51,5 +51,8 @@ extern RelationCode relation_code;
 void reset_plot_area(RelationSettings& s);
 // Swaps x min/x max and y min/y max where they are out of order.
 void normalise_plot_area(PlotArea& area);
+// Every bound equal to its counterpart, or both not a number: an area left
+// as it was, whatever it holds.
+bool same_plot_area(const PlotArea& a, const PlotArea& b);
 // Brings the two axis indexes into line with variable_count after a compile.
 void repair_axis_variables(RelationSettings& s);

@@ -58,11 +58,6 @@ void load_screen_font(const char* program_path) {
     if (set_font(LABEL_FONT_OPTIONS) < 0) fail(MESSAGE_NO_FONT);
 }
 
-bool area_changed(const PlotArea& before, const PlotArea& after) {
-    return before.x_min != after.x_min || before.y_min != after.y_min ||
-           before.x_max != after.x_max || before.y_max != after.y_max;
-}
-
 [[noreturn]] void run_main_loop() {
     for (;;) {
         run_settings_screen();
@@ -79,7 +74,7 @@ bool area_changed(const PlotArea& before, const PlotArea& after) {
                       plot_viewport.bottom, settings.area.x_min, settings.area.y_min,
                       settings.area.x_max, settings.area.y_max);
             clear_screen(CLEAR_SCREEN);
-        } while (area_changed(before, settings.area));
+        } while (!same_plot_area(before, settings.area));
     }
 }
 

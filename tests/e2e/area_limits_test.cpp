@@ -47,6 +47,12 @@ Bounds saved_area(const std::vector<uint8_t>& file) {
     return {double_at(file, 2), double_at(file, 18), double_at(file, 10), double_at(file, 26)};
 }
 
+std::string repeat(const std::string& line, int times) {
+    std::string lines;
+    for (int i = 0; i < times; ++i) lines += line;
+    return lines;
+}
+
 // The four bounds typed as text; the last field's editor stays open.
 std::string type_bounds(const char* x_min, const char* x_max, const char* y_min, const char* y_max) {
     return std::string("key F5\nkey Down\ntype ") + x_min + "\nkey Enter\ntype " + x_max +
@@ -79,6 +85,17 @@ TEST(AreaLimitsE2e, TheViewAlwaysLeadsBackToTheSettingsWithAnAreaThatCanBeDrawn)
         // so accepting it draws nothing again.
         {"whole view boxed", type_bounds("0", "1", "0", "1"),
          "key End\nkey F1\nkey PgUp\nkey F2\nkey Enter\n", {0, 1, 0, 1}, 0},
+        // An unbounded axis is left as it is by a zoom out.
+        {"zoom out, both x bounds infinite", type_bounds("1e999", "1e999", "-7.5", "7.5"),
+         "key Ctrl+Enter\n", {INF, INF, -7.5, 7.5}, 0},
+        {"zoom out, x from -infinity to infinity", type_bounds("-1e999", "1e999", "-7.5", "7.5"),
+         "key Ctrl+Enter\n", {-INF, INF, -7.5, 7.5}, 0},
+        // Margins of 4e307 grown five times would pass the largest double:
+        // x stays, and so does y, which the box spans whole.
+        {"zoom out past the largest double", type_bounds("0", "1e308", "-7.5", "7.5"),
+         repeat("key 4\n", 6) + repeat("key Left\n", 4) + "key L\n" + repeat("key 6\n", 12) +
+             repeat("key Right\n", 7) + "key R\nkey Ctrl+Enter\n",
+         {0, 1e308, -7.5, 7.5}, 0},
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,4 +149,49 @@ TEST(AreaLimitsE2e, UnitSquaresBottomRowIsYZeroExactly) {
     EXPECT_EQ(wrong, 0);
     // and the row above it, y > 0, does not: its dots fall on other rows
     EXPECT_EQ(lit_in(plot, 0, HEIGHT - 2, WIDTH - 1, HEIGHT - 2), 0);
+}
+
+namespace {
+
+// A relation file of x<y over the given area (raw bits), 16 x 12.
+std::vector<uint8_t> relation_file(const double (&area)[4]) {
+    std::vector<uint8_t> file(524, 0);
+    file[0] = 0x52;
+    for (size_t i = 0; i < 4; ++i) {
+        const uint64_t bits = std::bit_cast<uint64_t>(area[i]);
+        for (size_t b = 0; b < 8; ++b) file[2 + 8 * i + b] = uint8_t(bits >> (8 * b));
+    }
+    file[34] = 16;
+    file[35] = 12;
+    std::memcpy(&file[40], "x<y", 3);
+    file[242] = 1;  // axes on
+    return file;
+}
+
+}  // namespace
+
+TEST(AreaLimitsE2e, ARetrievedAreaThatIsNotFiniteIsBroughtIntoRange) {
+    // Given a relation file whose x min is not a number and y max infinite
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double stored[4] = {nan, -2.5, 4.75, INF};  // x min, y min, x max, y max
+    const std::string dir = make_temp_dir();
+    const std::vector<uint8_t> bytes = relation_file(stored);
+    std::ofstream(dir + "/ODD.REL", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    RunOptions options;
+    options.working_dir = dir;
+
+    // When it is retrieved, plotted and the view left at once
+    ProgramRun run = run_headless("velmora", options,
+                                  "key Ctrl+R\ntype ODD\nkey Enter\nsnapshot retrieved\nkey Ctrl+P\n"
+                                  "key Enter\n" + SAVE_AND_QUIT);
+
+    // Then the two bounds are those of the reset area, the others as stored
+    EXPECT_EQ(text_at(run, "retrieved", 22, 2, 19), "x min = -10        ");
+    EXPECT_EQ(text_at(run, "retrieved", 22, 22, 19), "x max = 4.75       ");
+    EXPECT_EQ(text_at(run, "retrieved", 23, 2, 19), "y min = -2.5       ");
+    EXPECT_EQ(text_at(run, "retrieved", 23, 22, 19), "y max = 7.5        ");
+    // And the view led back to the settings screen
+    EXPECT_EQ(run.text_snapshot("back").size(), 25u);
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
 }

@@ -69,15 +69,17 @@ TEST(RelationRecord, GivenRecordWhenEncodedThenFieldsStandAtTheirOffsetsLittleEn
 
 TEST(RelationRecord, GivenImageWhenDecodedThenEveryFieldComesBackIncludingOddDoubles) {
     RelationSettings stored = sample_record();
-    stored.area.x_min = std::numeric_limits<double>::quiet_NaN();
-    stored.area.y_max = -std::numeric_limits<double>::infinity();
-    stored.variables[4].value = std::numeric_limits<double>::denorm_min();
+    stored.area.x_min = std::numeric_limits<double>::denorm_min();
+    stored.area.y_max = -0.0;
+    stored.variables[4].value = std::numeric_limits<double>::quiet_NaN();
+    stored.variables[5].value = -std::numeric_limits<double>::infinity();
     stored.flags = 0xFFF8 | FLAG_RPN;  // bits nobody uses are kept as stored
     const RelationImage image = encode_relation_record(stored);
     RelationSettings read;
     ASSERT_EQ(decode_relation_record(image.data(), image.size(), &read), RelationDecode::OK);
     expect_same_record(read, stored);
-    EXPECT_TRUE(std::isnan(read.area.x_min));
+    EXPECT_TRUE(std::signbit(read.area.y_max));
+    EXPECT_TRUE(std::isnan(read.variables[4].value));
 }
 
 TEST(RelationRecord, GivenRecordBreakingItsLimitsWhenDecodedThenOnlyTheOffendingFieldsAreBroughtIntoRange) {
@@ -110,6 +112,21 @@ TEST(RelationRecord, GivenRecordBreakingItsLimitsWhenDecodedThenOnlyTheOffending
          [](const RelationSettings& r) { EXPECT_EQ(std::string(r.function_text), std::string(201, 'x')); }},
         {"name without its zero", [](RelationImage& i) { std::memset(&i[244 + 28 * 5], 'n', 20); },
          [](const RelationSettings& r) { EXPECT_EQ(std::string(r.variables[5].name), std::string(19, 'n')); }},
+        // A bound that is not finite takes the reset area's value for it.
+        {"x min not a number", [](RelationImage& i) { std::memset(&i[2], 0xFF, 8); },
+         [](const RelationSettings& r) { EXPECT_EQ(r.area.x_min, -10.0); }},
+        {"y min and y max infinite",
+         [](RelationImage& i) {
+             for (size_t offset : {10u, 26u}) {
+                 std::memset(&i[offset], 0, 8);
+                 i[offset + 6] = 0xF0;
+                 i[offset + 7] = offset == 10u ? 0xFF : 0x7F;
+             }
+         },
+         [](const RelationSettings& r) {
+             EXPECT_EQ(r.area.y_min, -7.5);
+             EXPECT_EQ(r.area.y_max, 7.5);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

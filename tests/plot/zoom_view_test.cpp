@@ -7,6 +7,7 @@
 #include "plot/plot.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -195,6 +196,42 @@ TEST_F(ZoomViewTest, AreaWithoutExtentOnEntryStaysFinite) {
     const PlotArea area = run_small_view({key(KEY_CTRL_ENTER)}, PlotArea{3, 0, 3, 10});
     // Then x keeps its one value and y zooms out to itself
     expect_area(area, PlotArea{3, 0, 3, 10});
+}
+
+TEST_F(ZoomViewTest, ZoomOutNeverLeavesABoundThatIsNotFinite) {
+    const double inf = std::numeric_limits<double>::infinity();
+    // On the small view, columns 4 and 6 of an x extent E are 0.4 E and 0.6 E.
+    const std::vector<ViewInput> box_4_to_6 = {key(KEY_LEFT), key('L'), key(KEY_RIGHT),
+                                               key(KEY_RIGHT), key('R'), key(KEY_CTRL_ENTER)};
+    struct Case {
+        const char* name;
+        PlotArea entry;
+        std::vector<ViewInput> inputs;
+        PlotArea area;  // what zoom out leaves
+    };
+    const Case cases[] = {
+        // margins of 4e307 grown five times pass the largest double
+        {"past the largest double", {0, 0, 1e308, 10}, box_4_to_6, {0, 0, 1e308, 10}},
+        // both bounds infinite: the extent is not a number
+        {"both bounds infinite", {inf, 0, inf, 10}, {key(KEY_CTRL_ENTER)}, {inf, 0, inf, 10}},
+        {"from -infinity to infinity", {-inf, 0, inf, 10}, {key(KEY_CTRL_ENTER)}, {-inf, 0, inf, 10}},
+        // bounds that stay finite but whose extent would not
+        {"extent past the largest double", {-8e307, 0, 8e307, 10}, box_4_to_6,
+         {-8e307, 0, 8e307, 10}},
+        // margin times extent overflows, the new bounds do not
+        {"large margins", {0, 0, 1e160, 10}, box_4_to_6, {-1.6e160, 0, 2.6e160, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Given the entry area, when the view zooms out of the box
+        use_mouse(false);
+        const PlotArea area = run_small_view(c.inputs, c.entry);
+        // Then an axis that would leave the doubles stays as it was, and
+        // the other one grows
+        EXPECT_DOUBLE_EQ(area.x_min, c.area.x_min);
+        EXPECT_DOUBLE_EQ(area.x_max, c.area.x_max);
+        expect_area(PlotArea{0, area.y_min, 0, area.y_max}, PlotArea{0, c.area.y_min, 0, c.area.y_max});
+    }
 }
 
 TEST_F(ZoomViewTest, DashesMoveOnWithEachDrawingAndEachPairCancels) {

@@ -1,10 +1,11 @@
-// The settings record's defaults and its three operations.
+// The settings record's defaults, its three operations and the comparison of areas.
 
 #include "shell/relation_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -61,6 +62,31 @@ TEST(RelationSettings, NormaliseSwapsEachAxisOnItsOwnAndLeavesEqualBounds) {
         EXPECT_EQ(area.y_min, c.after.y_min);
         EXPECT_EQ(area.x_max, c.after.x_max);
         EXPECT_EQ(area.y_max, c.after.y_max);
+    }
+}
+
+TEST(RelationSettings, AreasAreTheSameWhenEveryBoundIsOrBothAreNotANumber) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        PlotArea a;
+        PlotArea b;
+        bool same;
+    };
+    const Case cases[] = {
+        {{-10, -7.5, 10, 7.5}, {-10, -7.5, 10, 7.5}, true},
+        {{nan, -7.5, 10, 7.5}, {nan, -7.5, 10, 7.5}, true},
+        {{nan, nan, nan, nan}, {-nan, nan, nan, nan}, true},
+        {{-inf, 0, inf, 1}, {-inf, 0, inf, 1}, true},
+        {{0.0, 0, 1, 1}, {-0.0, 0, 1, 1}, true},
+        {{nan, -7.5, 10, 7.5}, {-10, -7.5, 10, 7.5}, false},
+        {{-10, -7.5, 10, 7.5}, {-10, -7.5, 10, nan}, false},
+        {{-10, -7.5, 10, 7.5}, {-10, -7.5, 10.000000000000002, 7.5}, false},
+        {{-10, -7.5, 10, 7.5}, {-10, -7.4, 10, 7.5}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(same_plot_area(c.a, c.b), c.same) << c.a.x_min << " " << c.b.y_max;
+        EXPECT_EQ(same_plot_area(c.b, c.a), c.same);
     }
 }
 
