@@ -150,29 +150,36 @@ void draw_axes() {
     get_video_config(&config);
     draw_caption(config.pixels_down);
 
-    const PlotArea& area = settings.area;
-    // The display refuses an empty or unbounded window: then no ticks can be
-    // placed and the caption is all there is.
-    const bool mapped = set_window(true, area.x_min, area.y_min, area.x_max, area.y_max) != 0;
-    if (overlay_graph || !(settings.flags & FLAG_SHOW_AXIS) || !mapped) return;
+    // An axis without a usable extent is mapped as a stand-in: it gets no
+    // ticks and no line, and the other axis crosses it in the middle.
+    const PlotArea area = window_area(settings.area);
+    const bool x_valid = extent_is_plottable(settings.area.x_min, settings.area.x_max);
+    const bool y_valid = extent_is_plottable(settings.area.y_min, settings.area.y_max);
+    set_window(true, area.x_min, area.y_min, area.x_max, area.y_max);
+    if (overlay_graph || !(settings.flags & FLAG_SHOW_AXIS)) return;
 
     set_write_mode(WRITE_PLAIN);
     AxesLayout layout;
     layout.area = area;
-    layout.axis_x = axis_position(area.x_min, area.x_max);
-    layout.axis_y = axis_position(area.y_min, area.y_max);
+    const double stand_in_middle = (STAND_IN_MIN + STAND_IN_MAX) / 2;
+    layout.axis_x = x_valid ? axis_position(area.x_min, area.x_max) : stand_in_middle;
+    layout.axis_y = y_valid ? axis_position(area.y_min, area.y_max) : stand_in_middle;
     layout.grid = (settings.flags & FLAG_GRID) != 0;
 
     const uint16_t vertical_grid_style =
         config.mode == MODE_640X200 ? GRID_LINE_STYLE_MODE_6 : GRID_LINE_STYLE;
     set_line_style(layout.grid ? vertical_grid_style : SOLID_LINE_STYLE);
-    run_ticks(layout, area.x_min, area.x_max, draw_horizontal_tick);
+    if (x_valid) run_ticks(layout, area.x_min, area.x_max, draw_horizontal_tick);
     set_line_style(layout.grid ? GRID_LINE_STYLE : SOLID_LINE_STYLE);
-    run_ticks(layout, area.y_min, area.y_max, draw_vertical_tick);
+    if (y_valid) run_ticks(layout, area.y_min, area.y_max, draw_vertical_tick);
 
     set_line_style(SOLID_LINE_STYLE);
-    move_to_w(area.x_min, layout.axis_y);
-    line_to_w(area.x_max, layout.axis_y);
-    move_to_w(layout.axis_x, area.y_min);
-    line_to_w(layout.axis_x, area.y_max);
+    if (x_valid) {
+        move_to_w(area.x_min, layout.axis_y);
+        line_to_w(area.x_max, layout.axis_y);
+    }
+    if (y_valid) {
+        move_to_w(layout.axis_x, area.y_min);
+        line_to_w(layout.axis_x, area.y_max);
+    }
 }

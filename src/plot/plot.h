@@ -54,15 +54,24 @@ extern uint64_t sample_point_calls;
 struct PlotArea;
 // Both bounds finite, and their extent finite and above zero.
 bool extent_is_plottable(double min, double max);
-// Both axes of the (normalised) area are.
+// Both axes of the (normalised) area are. The main loop shades only such an
+// area: on any other the plot is the caption and the valid axis's ticks.
 bool area_is_plottable(const PlotArea& area);
+// The area the window mapping is set to: an axis that is not plottable is
+// replaced by STAND_IN_MIN..STAND_IN_MAX, which places the other axis's line
+// through the middle of the screen. Its values are never read back: the
+// view leaves that axis of the area alone.
+PlotArea window_area(const PlotArea& area);
+inline constexpr double STAND_IN_MIN = -1.0;
+inline constexpr double STAND_IN_MAX = 1.0;
 
 // --- axes, grid and tick labels (axes.cpp) ----------------------------------------
 
-// Writes the caption, sets the window mapping of settings.area (y upward) and,
-// unless overlay_graph is set or the axes are off, draws ticks or grid, labels
-// and the axes. An area with an empty or unbounded extent gets only the
-// caption, and the mapping is left as it was.
+// Writes the caption, sets the window mapping of window_area(settings.area)
+// (y upward) and, unless overlay_graph is set or the axes are off, draws
+// ticks or grid, labels and the axes. An axis whose extent is empty or
+// unbounded gets no ticks and no line; the other is drawn as usual, across
+// the middle of the screen.
 void draw_axes();
 // The tick spacing for an axis extent: 8 to 20 steps of 1, 2 or 5 times a
 // power of ten across it. 0 for an extent that is not finite and positive.
@@ -73,7 +82,9 @@ double tick_step(double extent);
 // Lets the user edit the area with the dashed box inside the view rectangle
 // and ends on accept (Enter, Esc, both buttons) or zoom out (Ctrl+Enter, Ctrl
 // with both buttons); the new area is left in (x1, y1)-(x2, y2), lower left
-// and upper right. Leaves the viewport the whole screen and writes plain.
+// and upper right. An axis that is not plottable on entry is left as it is
+// (the box spans the view along it). Leaves the viewport the whole screen
+// and writes plain.
 void zoom_view(int16_t left, int16_t top, int16_t right, int16_t bottom, double& x1, double& y1,
                double& x2, double& y2);
 // Draws the box border (x1, y1)-(x2, y2) in window coordinates in the current

@@ -1,5 +1,6 @@
 // Which plotting areas the window mapping can show: an axis needs two finite
-// bounds whose extent is finite and above zero.
+// bounds whose extent is finite and above zero. An axis that has none is
+// mapped as a stand-in, so that the other axis can still be drawn and boxed.
 #include "plot/plot.h"
 
 #include "shell/relation_settings.h"
@@ -13,4 +14,17 @@ bool extent_is_plottable(double min, double max) {
 
 bool area_is_plottable(const PlotArea& area) {
     return extent_is_plottable(area.x_min, area.x_max) && extent_is_plottable(area.y_min, area.y_max);
+}
+
+PlotArea window_area(const PlotArea& area) {
+    PlotArea window = area;
+    if (!extent_is_plottable(area.x_min, area.x_max)) {
+        window.x_min = STAND_IN_MIN;
+        window.x_max = STAND_IN_MAX;
+    }
+    if (!extent_is_plottable(area.y_min, area.y_max)) {
+        window.y_min = STAND_IN_MIN;
+        window.y_max = STAND_IN_MAX;
+    }
+    return window;
 }

@@ -39,6 +39,10 @@ struct View {
     double* x2 = nullptr;
     double* y2 = nullptr;
     PlotArea entry{};
+    // An axis without a usable extent on entry is mapped as a stand-in and
+    // never edited.
+    bool x_mapped = true;
+    bool y_mapped = true;
     int16_t cursor_x = 0;
     int16_t cursor_y = 0;
     int16_t target_x = 0;
@@ -52,7 +56,12 @@ int16_t clamp_to(int16_t value, int16_t low, int16_t high) {
     return std::max(low, std::min(value, high));
 }
 
-void draw_box(const View& view) { draw_zoom_box(*view.x1, *view.y1, *view.x2, *view.y2); }
+// The box in window coordinates: along an axis that is not mapped it spans
+// the stand-in, the whole view.
+void draw_box(const View& view) {
+    draw_zoom_box(view.x_mapped ? *view.x1 : STAND_IN_MIN, view.y_mapped ? *view.y1 : STAND_IN_MIN,
+                  view.x_mapped ? *view.x2 : STAND_IN_MAX, view.y_mapped ? *view.y2 : STAND_IN_MAX);
+}
 
 // Corner 1 stays the lower left and corner 2 the upper right.
 void order_corners(View& view) {
@@ -104,10 +113,10 @@ void follow_pointer(View& view) {
 void edit_box(View& view, uint8_t edges) {
     draw_box(view);
     const WindowPoint at = get_window_coord(view.cursor_x, view.cursor_y);
-    if (edges & EDGE_LEFT) *view.x1 = at.x;
-    if (edges & EDGE_BOTTOM) *view.y1 = at.y;
-    if (edges & EDGE_RIGHT) *view.x2 = at.x;
-    if (edges & EDGE_TOP) *view.y2 = at.y;
+    if (view.x_mapped && (edges & EDGE_LEFT)) *view.x1 = at.x;
+    if (view.y_mapped && (edges & EDGE_BOTTOM)) *view.y1 = at.y;
+    if (view.x_mapped && (edges & EDGE_RIGHT)) *view.x2 = at.x;
+    if (view.y_mapped && (edges & EDGE_TOP)) *view.y2 = at.y;
     order_corners(view);
     draw_box(view);
 }
@@ -138,10 +147,14 @@ void act(View& view, const ViewKey& key) {
     }
 }
 
-// The cursor's window coordinates in a small box at the view's bottom left.
+// The cursor's window coordinates in a small box at the view's bottom left;
+// along an axis that is not mapped, the area's lower bound, its one value
+// when it has no extent.
 void show_readout(const View& view) {
     if (mouse_present) mouse_hide_pointer();
-    const WindowPoint at = get_window_coord(view.cursor_x, view.cursor_y);
+    WindowPoint at = get_window_coord(view.cursor_x, view.cursor_y);
+    if (!view.x_mapped) at.x = view.entry.x_min;
+    if (!view.y_mapped) at.y = view.entry.y_min;
     const int16_t h = view.font.pixel_height;
     const int16_t w = view.font.average_width;
     const auto box_left = static_cast<int16_t>(view.rect.left + READOUT_LEFT_PX);
@@ -172,8 +185,8 @@ void widen_axis(double& low, double& high, double entry_min, double entry_max) {
 }
 
 void widen_to_minimum(View& view) {
-    widen_axis(*view.x1, *view.x2, view.entry.x_min, view.entry.x_max);
-    widen_axis(*view.y1, *view.y2, view.entry.y_min, view.entry.y_max);
+    if (view.x_mapped) widen_axis(*view.x1, *view.x2, view.entry.x_min, view.entry.x_max);
+    if (view.y_mapped) widen_axis(*view.y1, *view.y2, view.entry.y_min, view.entry.y_max);
 }
 
 // The margins between the box (low..high) and the entry area grow by the
@@ -212,10 +225,12 @@ View enter_view(int16_t left, int16_t top, int16_t right, int16_t bottom, double
     view.have_font = get_font_info(&view.font) >= 0;
     order_corners(view);
     view.entry = PlotArea{x1, y1, x2, y2};
+    view.x_mapped = extent_is_plottable(x1, x2);
+    view.y_mapped = extent_is_plottable(y1, y2);
 
     set_viewport(left, top, right, bottom);
-    // An area with no extent has no mapping; the one before stays.
-    set_window(true, x1, y1, x2, y2);
+    const PlotArea window = window_area(view.entry);
+    set_window(true, window.x_min, window.y_min, window.x_max, window.y_max);
     if (mouse_present) set_mouse_ranges(left, top, right, bottom);
     view.cursor_x = view.target_x = static_cast<int16_t>((left + right + 1) / 2);
     view.cursor_y = view.target_y = static_cast<int16_t>((top + bottom + 1) / 2);
@@ -237,8 +252,8 @@ void leave_view(View& view, ViewCommand end, const VideoConfig& config) {
     set_write_mode(WRITE_PLAIN);
     widen_to_minimum(view);
     if (end == ViewCommand::ZOOM_OUT) {
-        zoom_out_axis(*view.x1, *view.x2, view.entry.x_min, view.entry.x_max);
-        zoom_out_axis(*view.y1, *view.y2, view.entry.y_min, view.entry.y_max);
+        if (view.x_mapped) zoom_out_axis(*view.x1, *view.x2, view.entry.x_min, view.entry.x_max);
+        if (view.y_mapped) zoom_out_axis(*view.y1, *view.y2, view.entry.y_min, view.entry.y_max);
     }
     const auto last_col = static_cast<int16_t>(config.pixels_across - 1);
     const auto last_row = static_cast<int16_t>(config.pixels_down - 1);

@@ -67,7 +67,9 @@ void load_screen_font(const char* program_path) {
         PlotArea before;
         do {
             draw_axes();
-            plot_relation();
+            // An area the mapping cannot show is never shaded: the caption
+            // and the ticks of its valid axis are the whole picture.
+            if (area_is_plottable(settings.area)) plot_relation();
             get_image(0, 0, plot_viewport.right, plot_viewport.bottom, screen_image);
             before = settings.area;
             zoom_view(plot_viewport.left, plot_viewport.top, plot_viewport.right,

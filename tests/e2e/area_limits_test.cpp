@@ -53,14 +53,20 @@ std::string repeat(const std::string& line, int times) {
     return lines;
 }
 
-// The four bounds typed as text; the last field's editor stays open.
+// The four bounds typed as text, then the function line made current: a
+// bound's editor open when the screen comes back would round the bound to
+// the six digits it shows as soon as it ends.
 std::string type_bounds(const char* x_min, const char* x_max, const char* y_min, const char* y_max) {
     return std::string("key F5\nkey Down\ntype ") + x_min + "\nkey Enter\ntype " + x_max +
-           "\nkey Enter\ntype " + y_min + "\nkey Enter\ntype " + y_max + "\n";
+           "\nkey Enter\ntype " + y_min + "\nkey Enter\ntype " + y_max + "\nkey F2\n";
 }
 
 // After the view: the settings screen, the area saved as AREA.REL, Quit.
 const std::string SAVE_AND_QUIT = "snapshot back\nkey Ctrl+S\ntype AREA\nkey Enter\nkey Ctrl+Q\n";
+
+// The y of view row `row` of the default area, as the exact mapping gives
+// it to within rounding.
+double default_row_y(int row) { return 7.5 - 15.0 * row / (HEIGHT - 1); }
 
 struct ViewCase {
     const char* name;
@@ -80,6 +86,8 @@ void expect_bound(double got, double want, double tolerance, const char* what) {
 }  // namespace
 
 TEST(AreaLimitsE2e, TheViewAlwaysLeadsBackToTheSettingsWithAnAreaThatCanBeDrawn) {
+    // The cursor starts at the centre (320, 240); 8 and 2 move it 10 rows.
+    const double top_y = default_row_y(240 - 30), bottom_y = default_row_y(240 + 30);
     const ViewCase cases[] = {
         // The box over the whole view is the area itself, to the last bit,
         // so accepting it draws nothing again.
@@ -96,6 +104,11 @@ TEST(AreaLimitsE2e, TheViewAlwaysLeadsBackToTheSettingsWithAnAreaThatCanBeDrawn)
          repeat("key 4\n", 6) + repeat("key Left\n", 4) + "key L\n" + repeat("key 6\n", 12) +
              repeat("key Right\n", 7) + "key R\nkey Ctrl+Enter\n",
          {0, 1e308, -7.5, 7.5}, 0},
+        // An axis without extent keeps its one value; the box still sets the
+        // other axis, in its own units.
+        {"box on an area without width", type_bounds("3", "3", "-7.5", "7.5"),
+         repeat("key 8\n", 3) + "key F1\n" + repeat("key 2\n", 6) + "key F2\nkey Enter\nkey Enter\n",
+         {3, 3, bottom_y, top_y}, 1e-12},
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +144,57 @@ int lit_in(const IndexedImage& image, int left, int top, int right, int bottom) 
     return n;
 }
 
+bool full_column(const IndexedImage& image, int col) {
+    return lit_in(image, col, 1, col, image.height - 2) == image.height - 2;
+}
+bool full_row(const IndexedImage& image, int row) {
+    return lit_in(image, 1, row, image.width - 2, row) == image.width - 2;
+}
+
 }  // namespace
+
+TEST(AreaLimitsE2e, AnAxisWithoutExtentIsNeitherShadedNorTicked) {
+    struct Case {
+        const char* name;
+        std::string bounds;
+        bool x_ticked, y_ticked;
+    };
+    const Case cases[] = {
+        {"no width", type_bounds("3", "3", "-7.5", "7.5"), false, true},
+        {"no height", type_bounds("-10", "10", "0", "0"), true, false},
+        {"x unbounded", type_bounds("-1e999", "1e999", "-7.5", "7.5"), false, true},
+        {"both without extent", type_bounds("2", "2", "1e999", "1e999"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Given x < y, which holds on half of any area, when it is plotted
+        // and the saved picture shown by View
+        ProgramRun run = run_headless(
+            "velmora", {}, "type x<y\n" + c.bounds + "key Ctrl+P\nkey Enter\nkey Ctrl+V\nsnapshot plot\n");
+        IndexedImage plot;
+        ASSERT_TRUE(read_indexed_png(run.snapshot_path("plot", ".png"), &plot)) << run.standard_error;
+        ASSERT_EQ(plot.width, WIDTH);
+        ASSERT_EQ(plot.height, HEIGHT);
+
+        // Then the axis of a valid extent is drawn through the middle of the
+        // screen, the other not at all
+        const int mid_col = (WIDTH - 1) / 2, mid_row = (HEIGHT - 1) / 2;
+        int axis_col = -1, axis_row = -1;
+        for (int col = mid_col - 1; col <= mid_col + 2; ++col)
+            if (full_column(plot, col)) axis_col = col;
+        for (int row = mid_row - 1; row <= mid_row + 2; ++row)
+            if (full_row(plot, row)) axis_row = row;
+        EXPECT_EQ(axis_col >= 0, c.y_ticked) << "vertical axis";
+        EXPECT_EQ(axis_row >= 0, c.x_ticked) << "horizontal axis";
+        // And no texture anywhere: the four corners of the screen, away from
+        // the caption, the axes and their labels, are blank
+        const int caption_end = HEIGHT / 24 + 16;
+        EXPECT_EQ(lit_in(plot, 1, caption_end, 200, 200), 0) << "upper left";
+        EXPECT_EQ(lit_in(plot, 400, 1, WIDTH - 2, 200), 0) << "upper right";
+        EXPECT_EQ(lit_in(plot, 1, 280, 200, HEIGHT - 2), 0) << "lower left";
+        EXPECT_EQ(lit_in(plot, 400, 280, WIDTH - 2, HEIGHT - 2), 0) << "lower right";
+    }
+}
 
 TEST(AreaLimitsE2e, UnitSquaresBottomRowIsYZeroExactly) {
     // Given the area 0..1 by 0..1 without axes, when 0*x+y=0 is plotted

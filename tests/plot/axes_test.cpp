@@ -226,24 +226,55 @@ TEST_F(AxesTest, GridUsesDottedLinesByModeAndSolidAxesOverThem) {
     }
 }
 
-TEST_F(AxesTest, AreaWithoutExtentGetsOnlyTheCaptionAndKeepsTheMapping) {
-    const PlotArea cases[] = {
-        {3, -7.5, 3, 7.5}, {-10, 2, 10, 2}, {-INF, -7.5, INF, 7.5}, {-10, NOT_A_NUMBER, 10, 7.5}};
-    for (const PlotArea& area : cases) {
-        SCOPED_TRACE(area.x_min);
-        // Given a screen with a window mapping already set, and an area with
-        // an empty or unbounded extent
+TEST_F(AxesTest, AnAxisWithoutExtentLosesItsTicksAndTheOtherKeepsThem) {
+    struct Case {
+        const char* name;
+        PlotArea area;
+        bool x_ticked, y_ticked;
+    };
+    const Case cases[] = {
+        {"no width", {3, -7.5, 3, 7.5}, false, true},
+        {"no height", {-10, 2, 10, 2}, true, false},
+        {"x unbounded", {-INF, -7.5, INF, 7.5}, false, true},
+        {"y not a number", {-10, NOT_A_NUMBER, 10, 7.5}, true, false},
+        {"neither", {5, INF, 5, INF}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Given a screen whose mapping is one unit per pixel, and an area
+        // with an empty or unbounded extent
         clear_screen(CLEAR_SCREEN);
-        ASSERT_NE(set_window(true, 0, 0, 639, 479), 0);
-        settings.area = area;
-        settings.flags = FLAG_SHOW_AXIS | FLAG_GRID;
-        const std::vector<uint8_t> expected = caption_only_screen(20);
+        map_pixels_to_units();
+        settings.area = c.area;
+        const std::vector<uint8_t> caption_only = caption_only_screen(20);
         // When the axes are drawn
         draw_axes();
-        // Then nothing but the caption is drawn and the old mapping stays
-        EXPECT_TRUE(screen() == expected);
-        EXPECT_EQ(get_window_coord(100, 100).x, 100.0);
-        EXPECT_EQ(get_window_coord(100, 100).y, 379.0);
+        // Then a valid axis is drawn through the middle of the screen, the
+        // other not at all
+        const int mid_row = row_of(0.0);
+        const int mid_col = column_of(0.0);
+        EXPECT_EQ(mid_row, 240);
+        EXPECT_EQ(mid_col, 320);
+        EXPECT_EQ(set_columns(mid_row, 0, 639).size() == 640u, c.x_ticked) << "horizontal axis";
+        EXPECT_EQ(set_rows(mid_col, 0, 479).size() == 480u, c.y_ticked) << "vertical axis";
+        // and a valid x has its tick marks at x = -9..9, as in the default area
+        if (c.x_ticked) {
+            std::vector<int> expected;
+            for (int t = -9; t <= 9; ++t) expected.push_back(column_of(t));
+            EXPECT_EQ(expected.front(), 32);
+            EXPECT_EQ(set_columns(mid_row - 4, 0, 639), expected);
+        }
+        // and a valid y at y = 7 down to -7
+        if (c.y_ticked) {
+            std::vector<int> expected;
+            for (int t = 7; t >= -7; --t) expected.push_back(row_of(t));
+            EXPECT_EQ(expected.front(), 16);
+            EXPECT_EQ(set_rows(mid_col + 4, 0, 479), expected);
+        }
+        // and with neither, the caption is all there is
+        if (!c.x_ticked && !c.y_ticked) {
+            EXPECT_TRUE(screen() == caption_only);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -196,6 +197,71 @@ TEST_F(ZoomViewTest, AreaWithoutExtentOnEntryStaysFinite) {
     const PlotArea area = run_small_view({key(KEY_CTRL_ENTER)}, PlotArea{3, 0, 3, 10});
     // Then x keeps its one value and y zooms out to itself
     expect_area(area, PlotArea{3, 0, 3, 10});
+}
+
+TEST_F(ZoomViewTest, TheBoxSetsOnlyAnAxisThatHasAnExtent) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // From the centre (5, 5): corner 1 at (3, 7), corner 2 at (8, 2), which
+    // on the small view's 0..10 are x 3..8 and y 3..8.
+    std::vector<ViewInput> box = {key(KEY_LEFT), key(KEY_LEFT), key(KEY_DOWN), key(KEY_DOWN),
+                                  key(KEY_F1)};
+    box.insert(box.end(), 5, key(KEY_RIGHT));
+    box.insert(box.end(), 5, key(KEY_UP));
+    box.push_back(key(KEY_F2));
+    box.push_back(key(KEY_ENTER));
+    struct Case {
+        const char* name;
+        PlotArea entry;
+        std::vector<ViewInput> inputs;
+        PlotArea area;
+    };
+    const Case cases[] = {
+        {"no width", {3, 0, 3, 10}, box, {3, 3, 3, 8}},
+        {"no height", {0, -2, 10, -2}, box, {3, -2, 8, -2}},
+        {"x not a number", {nan, 0, nan, 10}, box, {nan, 3, nan, 8}},
+        {"y unbounded", {0, -inf, 10, inf}, box, {3, -inf, 8, inf}},
+        {"neither, zoom out", {1, 2, 1, inf}, {key(KEY_F1), key(KEY_CTRL_ENTER)}, {1, 2, 1, inf}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Given a mapping of pixels left from before and the entry area
+        use_mouse(false);
+        map_pixels_to_units();
+        // When a box is set and accepted
+        const PlotArea area = run_small_view(c.inputs, c.entry);
+        // Then the axis without extent keeps its bounds, NaN included, and
+        // the other takes the box in its own units
+        for (const auto& [got, want] : {std::pair{area.x_min, c.area.x_min}, {area.x_max, c.area.x_max},
+                                        {area.y_min, c.area.y_min}, {area.y_max, c.area.y_max}}) {
+            if (std::isnan(want)) {
+                EXPECT_TRUE(std::isnan(got));
+            } else {
+                EXPECT_EQ(got, want);
+            }
+        }
+    }
+}
+
+TEST_F(ZoomViewTest, TheReadoutShowsTheBoundOfAnAxisWithoutExtent) {
+    // Given an area three wide in x and none in y
+    FontInfo font;
+    ASSERT_GE(get_font_info(&font), 0);
+    const int16_t h = font.pixel_height;
+    const int16_t w = font.average_width;
+    settings.area = PlotArea{-1, 2.5, 2, 2.5};
+    // When the space bar is pressed with the cursor at the centre
+    run_full_view({key(KEY_SPACE), key(KEY_ENTER)});
+    const std::vector<uint8_t> shown = screen();
+    // Then the readout holds the x of column 320 and the one y of the area
+    clear_screen(CLEAR_SCREEN);
+    set_viewport(8, int16_t(479 - 3 * h - 4), int16_t(8 + 20 * w), int16_t(479 - (h >> 1)));
+    move_to(0, int16_t(h >> 2));
+    out_gtext(" X = +0.50234742");
+    move_to(0, int16_t(h + 2));
+    out_gtext(" Y = +2.5");
+    set_viewport(0, 0, 639, 479);
+    EXPECT_TRUE(screen() == shown);
 }
 
 TEST_F(ZoomViewTest, ZoomOutNeverLeavesABoundThatIsNotFinite) {
