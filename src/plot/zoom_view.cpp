@@ -12,7 +12,6 @@
 #include "shell/relation_settings.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -173,12 +172,14 @@ void show_readout(const View& view) {
     if (mouse_present) mouse_show_pointer();
 }
 
-// A box of no width or height gets 1/100 of the entry extent. An axis that
-// would get a bound that is not finite keeps its entry bounds.
+// A box of no width or height gets 1/100 of the entry extent. An axis where
+// that adds nothing (an extent of a few units in the last place, where the
+// hundredth rounds away) or ends past the largest double keeps its entry
+// bounds, so zooming in never reaches a zero extent.
 void widen_axis(double& low, double& high, double entry_min, double entry_max) {
     if (low < high) return;
     high = low + (entry_max - entry_min) / MINIMUM_EXTENT_DIVISOR;
-    if (!std::isfinite(high)) {
+    if (!extent_is_plottable(low, high)) {
         low = entry_min;
         high = entry_max;
     }

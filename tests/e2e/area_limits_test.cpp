@@ -86,8 +86,10 @@ void expect_bound(double got, double want, double tolerance, const char* what) {
 }  // namespace
 
 TEST(AreaLimitsE2e, TheViewAlwaysLeadsBackToTheSettingsWithAnAreaThatCanBeDrawn) {
+    const double one_ulp_above_one = std::nextafter(1.0, 2.0);
     // The cursor starts at the centre (320, 240); 8 and 2 move it 10 rows.
     const double top_y = default_row_y(240 - 30), bottom_y = default_row_y(240 + 30);
+    const double centre_y = default_row_y(240);
     const ViewCase cases[] = {
         // The box over the whole view is the area itself, to the last bit,
         // so accepting it draws nothing again.
@@ -109,6 +111,11 @@ TEST(AreaLimitsE2e, TheViewAlwaysLeadsBackToTheSettingsWithAnAreaThatCanBeDrawn)
         {"box on an area without width", type_bounds("3", "3", "-7.5", "7.5"),
          repeat("key 8\n", 3) + "key F1\n" + repeat("key 2\n", 6) + "key F2\nkey Enter\nkey Enter\n",
          {3, 3, bottom_y, top_y}, 1e-12},
+        // A box of no size one unit in the last place wide cannot be widened
+        // by a hundredth of that: x keeps its extent, y zooms in.
+        {"zoom in at the last place", type_bounds("1", "1.0000000000000002", "-7.5", "7.5"),
+         "key F1\nkey F2\nkey Enter\nkey Enter\n", {1, one_ulp_above_one, centre_y, centre_y + 0.15},
+         1e-12},
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -101,6 +101,36 @@ TEST_F(ZoomViewTest, BoxOfNoSizeIsWidenedToAHundredthOfTheEntryExtent) {
     expect_area(area, PlotArea{3, 3, 3 + 10.0 / 100, 3 + 10.0 / 100});
 }
 
+TEST_F(ZoomViewTest, ABoxThatCannotBeWidenedKeepsTheAxisAsItWas) {
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double above_one = std::nextafter(1.0, 2.0);
+    const std::vector<ViewInput> point_box = {key(KEY_F1), key(KEY_F2), key(KEY_ENTER)};
+    struct Case {
+        const char* name;
+        PlotArea entry;
+        std::vector<ViewInput> inputs;
+        PlotArea area;
+    };
+    const Case cases[] = {
+        // a hundredth of one unit in the last place adds nothing
+        {"x one ulp wide", {1, 0, above_one, 10}, point_box, {1, 5, above_one, 5.1}},
+        {"y three subnormals high", {0, 0, 10, 3 * tiny}, point_box, {5, 0, 5.1, 3 * tiny}},
+        // the widened box would end past the largest double
+        {"x at the largest doubles", {0, 0, 1.79e308, 10}, {key(KEY_PGUP), key(KEY_F1), key(KEY_F2),
+                                                            key(KEY_ENTER)},
+         {0, 10, 1.79e308, 10.1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Given the entry area, when a box of no size is accepted
+        use_mouse(false);
+        const PlotArea area = run_small_view(c.inputs, c.entry);
+        // Then the axis it cannot widen keeps its entry bounds, and the
+        // other is widened to a hundredth of its extent
+        expect_area(area, c.area);
+    }
+}
+
 TEST_F(ZoomViewTest, EdgesFollowTheCursorAndTheCornersStayInOrder) {
     for (const char* letters : {"LRBT", "lrbt"}) {
         SCOPED_TRACE(letters);
