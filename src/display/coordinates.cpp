@@ -49,15 +49,15 @@ int16_t set_window(bool invert_y, double x1, double y1, double x2, double y2) {
 namespace {
 
 // The window value of pixel `at` of a span whose pixels run 0..last, from
-// `first` at pixel 0 to `end` at pixel last: first plus `at` steps of one
-// pixel's size, except that the last pixel is `end` itself and no pixel
-// before it passes `end`. The sum alone can miss the far end by rounding
+// `first` at pixel 0 to `end` at pixel last, `step` apart: first plus `at`
+// steps, except that the last pixel is `end` itself and no pixel before it
+// passes `end`. The sum alone can miss the far end by rounding
 // (1 - 479 * (1 / 479.0) is 1.1e-16, not 0); the cap keeps the values in
 // order up to it. A span of one pixel is its first value.
-double window_value(double first, double end, int at, int last) {
+double window_value(double first, double end, double step, int at, int last) {
     if (last <= 0) return first;
     if (at == last) return end;
-    const double value = first + at * ((end - first) / last);
+    const double value = first + at * step;
     const bool short_of_end = (at < last) == (first < end);
     return short_of_end ? std::min(value, end) : std::max(value, end);
 }
@@ -70,9 +70,10 @@ WindowPoint get_window_coord(int16_t view_x, int16_t view_y) {
     if (!w.active) return WindowPoint{static_cast<double>(view_x), static_cast<double>(view_y)};
     const int last_col = s.viewport.right - s.viewport.left;
     const int last_row = s.viewport.bottom - s.viewport.top;
-    const double wx = window_value(w.x_min, w.x_max, view_x, last_col);
-    const double wy = w.invert_y ? window_value(w.y_max, w.y_min, view_y, last_row)
-                                 : window_value(w.y_min, w.y_max, view_y, last_row);
+    const double wx = window_value(w.x_min, w.x_max, w.units_per_px_x, view_x, last_col);
+    const double wy = w.invert_y
+                          ? window_value(w.y_max, w.y_min, -w.units_per_px_y, view_y, last_row)
+                          : window_value(w.y_min, w.y_max, w.units_per_px_y, view_y, last_row);
     return WindowPoint{wx, wy};
 }
 
