@@ -1,8 +1,10 @@
 // Plotting areas at the limits of the numbers, end to end: bounds that are
-// unbounded, equal, a few units in the last place apart, or that a zoom out
-// would carry past the largest double. Each run types the area, plots, works
-// the view, and must come back to the settings screen; the area it leaves is
-// saved and read back from the relation file, bit for bit.
+// unbounded, equal, a few units in the last place apart, that a zoom out
+// would carry past the largest double, or that a relation file holds as NaN.
+// A run types (or retrieves) the area, plots, works the view, and must come
+// back to the settings screen; the area it leaves is saved and read back
+// from the relation file, bit for bit. The pictures of such areas, and of
+// the unit square's last row, are read from the saved screen that View shows.
 
 #include "program_run.h"
 
