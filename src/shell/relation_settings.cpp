@@ -2,7 +2,7 @@
 
 #include <utility>
 
-RelationSettings settings;
+thread_local RelationSettings settings;
 RelationSettings default_settings;
 int16_t overlay_graph = 0;
 RelationCode relation_code;
