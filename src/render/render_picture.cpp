@@ -48,11 +48,16 @@ int every_core() {
     return cores > 0 ? int(cores) : 1;
 }
 
-bool draw_picture(const RenderOptions& options, int threads) {
+bool start_picture(const RenderOptions& options) {
     if (set_memory_surface(int16_t(options.size.width_px), int16_t(options.size.height_px)) == 0) return false;
     if (!load_label_font()) return false;
     overlay_graph = 0;
     draw_axes();
+    return true;
+}
+
+bool draw_picture(const RenderOptions& options, int threads) {
+    if (!start_picture(options)) return false;
     ProgressLine line = start_progress_line(!options.quiet);
     render_tiles(threads > 0 ? threads : every_core(), progress_callback(line));
     finish_progress_line(line);

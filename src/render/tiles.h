@@ -30,7 +30,7 @@ struct TileGrid {
 
 // The tiles of a picture of width_px x height_px in blocks of the settings'
 // resolutions (0 taken as 1), each about TILE_TARGET_PX a side.
-inline constexpr int TILE_TARGET_PX = 256;
+inline constexpr int TILE_TARGET_PX = 128;
 TileGrid plan_tiles(int width_px, int height_px, int block_width_px, int block_height_px);
 
 // Called on the calling thread now and then while tiles are rendered, with
