@@ -10,7 +10,8 @@ FUZZ_SECONDS   ?= 60
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
            googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
-           clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil
+           clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil \
+           libcli11-dev
 
 .PHONY: all deps run test bench fuzz docs clean
 
