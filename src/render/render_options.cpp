@@ -129,21 +129,27 @@ int read_render_options(int argc, char** argv, RenderOptions& options) {
     std::string size_text, area_text, resolution_text;
     bool axes = false, no_axes = false, grid = false, no_grid = false;
 
-    CLI::Option* text = app.add_option("TEXT", options.text, "the relation, in algebraic notation unless --rpn");
+    CLI::Option* text = app.add_option("TEXT", options.text, "the relation, in algebraic notation unless --rpn")
+                             ->type_name("TEXT");
     app.add_flag("--rpn", options.rpn, "TEXT is in RPN notation");
     CLI::Option* file = app.add_option("--file", options.relation_file, "a relation file (.REL) to draw")
+                            ->type_name("PLOT.REL")
                             ->excludes(text);
     app.add_option("-o,--output", options.output, "the picture: OUT.png or OUT.pcx")
         ->required()
+        ->type_name("OUT")
         ->check(checked_by(valid_output, "the output must end in .png or .pcx"));
     app.add_option("--size", size_text, "picture size WxH, default 640x480, up to 16384x16384")
+        ->type_name("WxH")
         ->check(checked_by(valid_size, "expected WxH, each 1 to 16384"));
     app.add_option("--area", area_text,
                    "XMIN,YMIN,XMAX,YMAX; default: the file's area, else -10,-7.5,10,7.5")
+        ->type_name("XMIN,YMIN,XMAX,YMAX")
         ->check(checked_by(valid_area, "expected four finite numbers XMIN,YMIN,XMAX,YMAX with XMIN != XMAX, "
                                        "YMIN != YMAX"));
     app.add_option("--resolution", resolution_text,
                    "top-level blocks HxV in pixels, 1 to 255; default: the file's, else W/40 x H/40")
+        ->type_name("HxV")
         ->check(checked_by(valid_resolution, "expected HxV, each 1 to 255"));
     app.add_flag("--exact", options.exact, "the exact mode (default: the file's flag)");
     CLI::Option* axes_on = app.add_flag("--axes", axes, "draw the axes (default: the file's flag, else on)");
@@ -154,8 +160,10 @@ int read_render_options(int argc, char** argv, RenderOptions& options) {
     app.add_flag("--no-grid", no_grid, "no grid")->excludes(grid_on);
     app.add_option("--var", options.variables,
                    "NAME=VALUE, a variable's value (repeatable; the relation must use NAME)")
+        ->type_name("NAME=VALUE")
         ->check(checked_by(valid_variable, "expected NAME=VALUE with a number"));
     app.add_option("--threads", options.threads, "render threads, default: every core")
+        ->type_name("N")
         ->check(CLI::Range(1, MAX_THREADS));
     app.add_flag("--quiet", options.quiet, "no progress line");
 
