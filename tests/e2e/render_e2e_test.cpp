@@ -256,11 +256,7 @@ struct FailureCase {
 
 TEST(RenderE2e, EveryFailureGivesItsMessageAndStatusAndLeavesNoFile) {
     const std::string dir = picture_dir();
-    {
-        std::ofstream text(dir + "/TEXT.REL");
-        text << "not a relation file, not 524 bytes\n";
-        std::ofstream("empty.rel");
-    }
+    { std::ofstream(dir + "/TEXT.REL") << "not a relation file, not 524 bytes\n"; }
     mkdir((dir + "/taken.png").c_str(), 0755);
     const std::set<std::string> before = listing(dir);
     const FailureCase cases[] = {
@@ -307,6 +303,16 @@ TEST(RenderE2e, AFailedRenderLeavesTheOldPictureAsItWas) {
     EXPECT_EQ(render(dir, {"x<1", "-o", "old.png"}).status, 0);
     EXPECT_NE(read_file(dir + "/old.png"), "the old picture");
     EXPECT_EQ(listing(dir), std::set<std::string>{"old.png"});
+}
+
+TEST(RenderE2e, NothingButThePictureWhenStandardErrorIsNoTerminal) {
+    // A render long enough for the progress line, its standard error a file
+    const std::string dir = picture_dir();
+    const CommandRun run = run_in(dir, {RENDER, "sin(x*y) > cos(x)", "--size", "3000x2000", "--resolution", "1x1",
+                                        "--threads", "1", "-o", "long.png"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
 }
 
 TEST(RenderE2e, HelpPrintsTheWholeUsage) {
