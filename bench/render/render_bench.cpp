@@ -103,6 +103,25 @@ int main() {
         std::printf("%-10s %-8s %-8s %12.1f %12.1f %7.2fx %7.2fx%s\n", size_text.c_str(), c.relation->name, mode,
                     one_ms, all_ms, speedup, TARGET_SHARE * cores, met ? "" : "  below target");
     }
+    // How the time falls with the thread count for one case whose cost is
+    // evaluation: on a shared machine the last steps show how many cores
+    // were really free.
+    RenderOptions heavy;
+    heavy.text = RELATIONS[2].text;
+    heavy.text_given = true;
+    heavy.size = SIZES[0];
+    heavy.resolution = BlockSize{1, 1};
+    heavy.quiet = true;
+    if (set_up_relation(heavy) != EXIT_RENDERED) return 1;
+    std::printf("%s at %dx%d, every pixel sampled:", RELATIONS[2].name, heavy.size.width_px, heavy.size.height_px);
+    double one_ms = 0.0;
+    for (int threads = 1;; threads = std::min(threads * 2, cores)) {
+        const double ms = best_tiles_ms(heavy, threads);
+        if (threads == 1) one_ms = ms;
+        std::printf("  %d: %.0f ms (%.2fx)", threads, ms, one_ms / ms);
+        if (threads == cores) break;
+    }
+    std::printf("\n");
     std::printf("load average after: %s\n", load_average().c_str());
     std::printf(all_met ? "every render met the target\n" : "some renders fell below the target\n");
     return 0;

@@ -280,6 +280,7 @@ TEST(RenderE2e, EveryFailureGivesItsMessageAndStatusAndLeavesNoFile) {
         {"variable not a number", {"x<a", "-o", "out.png", "--var", "a=two"}, 64, "NAME=VALUE"},
         {"missing relation file", {"--file", "GONE.REL", "-o", "out.png"}, 1, "GONE.REL"},
         {"invalid relation file", {"--file", "TEXT.REL", "-o", "out.png"}, 1, "TEXT.REL: is not a relation file"},
+        {"unreadable relation file", {"--file", "taken.png", "-o", "out.png"}, 1, "taken.png: cannot be read"},
         {"output in no directory", {"x<1", "-o", "no/such/dir/out.png"}, 1, "no/such/dir/out.png: cannot be written"},
         {"output is a directory", {"x<1", "-o", "taken.png"}, 1, "taken.png: cannot be written"},
         {"pcx output is a directory", {"x<1", "-o", "no/such/out.pcx"}, 1, "no/such/out.pcx: cannot be written"},

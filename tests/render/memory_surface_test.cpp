@@ -114,3 +114,26 @@ TEST_F(MemorySurfaceTest, ATileHoldsExactlyItsPartOfTheWholePicture) {
         EXPECT_EQ(adapter().memory.size(), size_t((t.right - t.left) / 8 + 1) * size_t(t.bottom - t.top + 1));
     }
 }
+
+TEST_F(MemorySurfaceTest, LinesInWindowCoordinatesReachTheFarEdgeOfTheLargestSurface) {
+    // Given the widest and the tallest surfaces, mapped onto the default area
+    struct Size {
+        int16_t width, height;
+    };
+    for (const Size s : {Size{16384, 9}, Size{9, 16384}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        ASSERT_NE(set_memory_surface(s.width, s.height), 0);
+        ASSERT_NE(set_window(true, -10, -7.5, 10, 7.5), 0);
+        // When the two axes are drawn from edge to edge
+        move_to_w(-10, 0);
+        line_to_w(10, 0);
+        move_to_w(0, -7.5);
+        line_to_w(0, 7.5);
+        // Then both ends of each are lit
+        const int mid_x = s.width / 2, mid_y = s.height / 2;
+        EXPECT_EQ(pc::video_get_pixel(adapter(), 0, mid_y), 1);
+        EXPECT_EQ(pc::video_get_pixel(adapter(), s.width - 1, mid_y), 1);
+        EXPECT_EQ(pc::video_get_pixel(adapter(), mid_x, 0), 1);
+        EXPECT_EQ(pc::video_get_pixel(adapter(), mid_x, s.height - 1), 1);
+    }
+}
