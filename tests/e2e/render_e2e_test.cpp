@@ -307,9 +307,10 @@ TEST(RenderE2e, AFailedRenderLeavesTheOldPictureAsItWas) {
 }
 
 TEST(RenderE2e, NothingButThePictureWhenStandardErrorIsNoTerminal) {
-    // A render long enough for the progress line, its standard error a file
+    // A render longer than the progress line's delay in the sanitizer build,
+    // its standard error a file
     const std::string dir = picture_dir();
-    const CommandRun run = run_in(dir, {RENDER, "sin(x*y) > cos(x)", "--size", "3000x2000", "--resolution", "1x1",
+    const CommandRun run = run_in(dir, {RENDER, "sin(x*y) > cos(x)", "--size", "2000x1000", "--resolution", "1x1",
                                         "--threads", "1", "-o", "long.png"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
