@@ -10,7 +10,8 @@ FUZZ_SECONDS   ?= 60
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
            googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
-           clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil
+           clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil \
+           libcli11-dev
 
 .PHONY: all deps run test bench fuzz docs clean
 
@@ -57,12 +58,15 @@ fuzz: deps
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/found/$$name $$corpus || exit 1; \
 	done
 
+PYTHON3 ?= /usr/bin/python3
+RENDER_4K_ARGS = 'j_0(sqrt(x^2 + y^2)) > sin(x)*cos(y)/4' --size 3840x2160 --area=-16,-9,16,9 --resolution 24x24
+
 # The README's screenshots: velmora run headless on docs/scripts/*.script, its
 # snapshots drawn as the window shows them (4:3) into docs/NAME-SNAPSHOT.png.
 DOCS_DIR = build/docs
 docs: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora snapshot_png
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora snapshot_png velmora-render
 	@for s in docs/scripts/*.script; do \
 	  name=$$(basename $$s .script); out=$(DOCS_DIR)/$$name; rm -rf $$out; mkdir -p $$out; \
 	  VELMORA_SCRIPT=$$s VELMORA_SNAPSHOTS=$$out $(BUILD_DIR)/bin/velmora; \
@@ -73,6 +77,10 @@ docs: deps
 	    echo "docs/$$name-$$shot.png"; \
 	  done; \
 	done
+	@# velmora-render's 4K picture, scaled to 960 x 540 for the README.
+	mkdir -p $(DOCS_DIR)
+	$(BUILD_DIR)/bin/velmora-render $(RENDER_4K_ARGS) -o $(DOCS_DIR)/render-4k.png
+	$(PYTHON3) -c "from PIL import Image; Image.open('$(DOCS_DIR)/render-4k.png').convert('L').resize((960, 540), Image.LANCZOS).save('docs/render-4k.png')"
 
 clean:
 	rm -rf build

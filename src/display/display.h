@@ -19,10 +19,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // --- modes and configuration -------------------------------------------------
 
 inline constexpr int16_t MODE_DEFAULT = -1;  // the mode in effect at start-up
+// A two-colour picture in memory of any size, shown on no screen; entered by
+// set_memory_surface, never by set_video_mode.
+inline constexpr int16_t MODE_MEMORY_SURFACE = 0x100;
+inline constexpr int16_t MEMORY_SURFACE_MAX_PX = 16384;
 
 struct VideoConfig {
     int16_t pixels_across = 0;  // 0 in text modes
@@ -49,6 +54,11 @@ inline constexpr int16_t ADAPTER_HERCULES = 32;
 // plain writes, a solid fill mask, text position (1, 1).
 int16_t set_video_mode(int16_t mode);
 VideoConfig* get_video_config(VideoConfig* config);
+// Enters the memory surface of width_px x height_px pixels (1 to
+// MEMORY_SURFACE_MAX_PX each): packed, one bit a pixel, white on black, drawn
+// on like the two-colour mode 17 and cleared. Returns and resets the settings
+// as set_video_mode does (0 for a size out of range).
+int16_t set_memory_surface(int16_t width_px, int16_t height_px);
 // Puts every setting of these services back to its default for the mode the
 // adapter is in, as set_video_mode does, without touching the screen. For
 // tests and for code that set the adapter's mode directly.
@@ -189,6 +199,22 @@ int16_t set_window(bool invert_y, double x1, double y1, double x2, double y2);
 WindowPoint get_window_coord(int16_t view_x, int16_t view_y);
 // The view pixel of a window point, rounded to the nearest pixel.
 ViewPoint get_view_coord_w(double wx, double wy);
+
+// --- threads ------------------------------------------------------------------------
+// The settings above (colour, styles, fill mask, write mode, viewport, window
+// mapping, positions, text window) are kept per thread. A thread that draws a
+// part of another thread's picture on a surface of its own, of the same size,
+// starts from a copy of that thread's settings and so draws through the same
+// window mapping:
+//
+//   auto saved = save_display_settings();        // where they were set up
+//   pc::bind_thread_machine(&tile_machine);      // in the worker, then
+//   restore_display_settings(*saved);
+
+struct DisplaySettings;
+std::shared_ptr<const DisplaySettings> save_display_settings();
+// Takes up saved settings; those of another mode or size give the defaults.
+void restore_display_settings(const DisplaySettings& saved);
 
 // --- palette --------------------------------------------------------------------------
 // Colour values are 0x00BBGGRR with 6-bit components.

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace display_internal {
 
 namespace {
 
-DisplayState the_state;
+// One per thread: threads drawing tiles of one picture on surfaces of their
+// own keep their settings apart (see save_display_settings).
+thread_local DisplayState the_state;
 
 // Mode 15 keeps its picture in planes 0 and 1 of the four.
 constexpr int TWO_PLANE_MODE = 15;
@@ -56,8 +59,18 @@ Rect screen_text_cells(const DisplayState& s) {
 }
 
 DisplayState& state() {
-    if (!the_state.initialised || the_state.mode != video().info.mode) reset_state(the_state);
+    const pc::VideoModeInfo& info = video().info;
+    // A memory surface of another size is another mode too.
+    if (!the_state.initialised || the_state.mode != info.mode || the_state.info.pixels_across != info.pixels_across ||
+        the_state.info.pixels_down != info.pixels_down)
+        reset_state(the_state);
     return the_state;
+}
+
+void set_state(const DisplayState& saved) {
+    the_state = saved;
+    // Settings saved for another mode or size make way for the defaults.
+    state();
 }
 
 void update_window_factors(DisplayState& s) {
@@ -94,3 +107,9 @@ int16_t round_to_int16(double value) {
 }
 
 }  // namespace display_internal
+
+std::shared_ptr<const DisplaySettings> save_display_settings() {
+    return std::make_shared<const DisplaySettings>(DisplaySettings{display_internal::state()});
+}
+
+void restore_display_settings(const DisplaySettings& saved) { display_internal::set_state(saved.state); }

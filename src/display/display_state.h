@@ -61,9 +61,11 @@ struct DisplayState {
     int text_col = 1;                    // may be one past the last column: wrap pending
 };
 
-// The state, set back to the defaults first if the adapter changed mode
-// behind our back (or nothing initialised it yet).
+// The calling thread's state, set back to the defaults first if the adapter
+// changed mode or size behind our back (or nothing initialised it yet).
 DisplayState& state();
+// Replaces the calling thread's state with a saved one.
+void set_state(const DisplayState& saved);
 // Defaults for the adapter's current mode: whole-screen viewport and text
 // window, highest colour, solid styles, plain writes, no window mapping.
 void reset_state(DisplayState& s);
@@ -80,3 +82,8 @@ int16_t clamp_int16(long long value);
 int16_t round_to_int16(double value);
 
 }  // namespace display_internal
+
+// The saved form of one thread's settings (display.h).
+struct DisplaySettings {
+    display_internal::DisplayState state{};
+};

@@ -35,14 +35,17 @@ double view_y_of(const WindowMapping& w, double wy) {
 // Cuts the segment (x0, y0)-(x1, y1) to a box well beyond any screen, so that
 // far-away window points keep the line's direction when they become 16-bit
 // pixels. False when nothing of it lies in the box.
-bool clip_to_guard_box(double& x0, double& y0, double& x1, double& y1) {
-    constexpr double GUARD = 16000.0;
+bool clip_to_guard_box(const DisplayState& s, double& x0, double& y0, double& x1, double& y1) {
+    // Twice the screen, and never less than 16000 (the modes' guard), within
+    // 16 bits for memory surfaces up to 16384 pixels a side.
+    const int screen_px = std::max<int>(s.info.pixels_across, s.info.pixels_down);
+    const double guard_px = std::clamp(2.0 * screen_px, 16000.0, 32000.0);
     double t_enter = 0.0;
     double t_leave = 1.0;
     const double dx = x1 - x0;
     const double dy = y1 - y0;
     const std::array<double, 4> p{-dx, dx, -dy, dy};
-    const std::array<double, 4> q{x0 + GUARD, GUARD - x0, y0 + GUARD, GUARD - y0};
+    const std::array<double, 4> q{x0 + guard_px, guard_px - x0, y0 + guard_px, guard_px - y0};
     for (size_t i = 0; i < p.size(); ++i) {
         if (p[i] == 0.0) {
             if (q[i] < 0.0) return false;
@@ -175,7 +178,7 @@ int16_t line_to_w(double wx, double wy) {
     double x1 = view_x_of(s.window, wx);
     double y1 = view_y_of(s.window, wy);
     const ViewPoint end = get_view_coord_w(wx, wy);
-    if (std::isfinite(x1) && std::isfinite(y1) && clip_to_guard_box(x0, y0, x1, y1)) {
+    if (std::isfinite(x1) && std::isfinite(y1) && clip_to_guard_box(s, x0, y0, x1, y1)) {
         const int start_x = round_to_int16(x0);
         const int start_y = round_to_int16(y0);
         draw_line(s, phys_x(s, start_x), phys_y(s, start_y), phys_x(s, round_to_int16(x1)),

@@ -56,6 +56,14 @@ int16_t set_video_mode(int16_t mode) {
     return s.info.text_rows;
 }
 
+int16_t set_memory_surface(int16_t width_px, int16_t height_px) {
+    static_assert(MODE_MEMORY_SURFACE == pc::MEMORY_SURFACE_MODE && MEMORY_SURFACE_MAX_PX == pc::MEMORY_SURFACE_MAX_PX);
+    if (!pc::video_set_memory_surface(video(), width_px, height_px)) return 0;
+    DisplayState& s = state();
+    reset_state(s);
+    return s.info.text_rows > 0 ? s.info.text_rows : int16_t{1};
+}
+
 VideoConfig* get_video_config(VideoConfig* config) {
     if (config == nullptr) return nullptr;
     const DisplayState& s = state();

@@ -15,14 +15,16 @@ void fill_rect_1bpp(pc::VideoAdapter& v, const Rect& r, uint8_t colour,
                     const std::array<uint8_t, 8>& mask, WriteMode mode) {
     const bool ink = (colour & 1u) != 0;
     if (mode == WRITE_XOR && !ink) return;  // XOR with 0 changes nothing
-    const int first_byte = r.left >> 3;
-    const int last_byte = r.right >> 3;
+    // Byte columns within the stored rows (a memory surface may hold a tile
+    // that starts at byte column stored_left_byte).
+    const int first_byte = (r.left >> 3) - v.stored_left_byte;
+    const int last_byte = (r.right >> 3) - v.stored_left_byte;
     const auto left_edge = static_cast<uint8_t>(0xFFu >> (r.left & 7));
     const auto right_edge = static_cast<uint8_t>(0xFFu << (7 - (r.right & 7)));
     for (int y = r.top; y <= r.bottom; ++y) {
         const uint8_t row_mask = mask[static_cast<size_t>(y & 7)];
         if (row_mask == 0) continue;
-        uint8_t* row = v.memory.data() + static_cast<size_t>(y) * static_cast<size_t>(v.bytes_per_row);
+        uint8_t* row = pc::video_stored_row(v, y);
         for (int b = first_byte; b <= last_byte; ++b) {
             uint8_t bits = row_mask;
             if (b == first_byte) bits &= left_edge;
@@ -92,7 +94,10 @@ void fill_rect(const DisplayState& s, Rect r, const Rect& clip, uint8_t colour,
     pc::VideoAdapter& v = video();
     colour = static_cast<uint8_t>(colour & s.pixel_mask);
     if (packed_1bpp(v)) {
-        fill_rect_1bpp(v, r, colour, mask, mode);
+        // A memory surface may hold one tile only: the rest takes no writes.
+        const pc::PixelRect stored = pc::video_stored_rect(v);
+        r = intersect(r, Rect{stored.left, stored.top, stored.right, stored.bottom});
+        if (!rect_empty(r)) fill_rect_1bpp(v, r, colour, mask, mode);
     } else {
         for (int y = r.top; y <= r.bottom; ++y) {
             const uint8_t row_mask = mask[static_cast<size_t>(y & 7)];

@@ -24,7 +24,7 @@
 extern int16_t algebraic_error;
 extern int16_t rpn_error;
 // Zero exactly when the last evaluate_relation result was defined.
-extern int16_t evaluation_error;
+extern thread_local int16_t evaluation_error;
 
 inline constexpr int16_t ALGEBRAIC_NO_FUNCTION = 1;
 inline constexpr int16_t ALGEBRAIC_TOO_MANY_VARIABLES = 2;

@@ -18,6 +18,7 @@ constexpr PcxModeFormat MODE_FORMATS[] = {
     {8, 1, 1, false, P::FIXED_TWO, false, 1},
     {15, 1, 1, false, P::FIXED_TWO, true, 1},
     {17, 1, 1, false, P::ADAPTER_HEADER, false, 1},
+    {MODE_MEMORY_SURFACE, 1, 1, false, P::ADAPTER_HEADER, false, 1},
     {19, 8, 1, false, P::ADAPTER_TRAILER, false, 8},
     {13, 1, 4, true, P::ADAPTER_HEADER, true, 4},
     {14, 1, 4, true, P::ADAPTER_HEADER, true, 4},

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -103,20 +104,23 @@ std::array<uint8_t, PCX_TRAILER_SIZE> build_trailer(const VideoConfig& config) {
 // Captures screen line y and lays out its planes bytes_per_line apart with
 // cleared padding: one plane for the packed modes and mode 15 (its first
 // plane row), four for the others.
-void capture_line(const Region& r, const PcxModeFormat& format, int16_t y, uint8_t* line) {
-    std::array<uint8_t, 4 + PCX_ROW_BYTES_MAX> image{};
+void capture_line(const Region& r, const PcxModeFormat& format, int16_t y, std::vector<uint8_t>& image,
+                  uint8_t* line) {
     get_image(r.x1, y, r.x2, y, image.data());
     std::memset(line, 0, size_t(format.planes) * r.bytes_per_line);
     for (size_t p = 0; p < format.planes; ++p)
         std::memcpy(line + p * r.bytes_per_line, &image[4 + p * r.row_bytes], r.row_bytes);
 }
 
+// The buffers are sized by the region: a memory surface's rows may be far
+// longer than any mode's.
 bool write_image(pc::Machine& m, pc::SafeWrite& w, const Region& r, const PcxModeFormat& format) {
     const size_t line_size = size_t(format.planes) * r.bytes_per_line;
-    std::array<uint8_t, PCX_ROW_BYTES_MAX + 8> line{};
-    std::array<uint8_t, 2 * (PCX_ROW_BYTES_MAX + 8)> coded{};
+    std::vector<uint8_t> image(4 + size_t(format.planar_screen ? 4 : 1) * r.row_bytes);
+    std::vector<uint8_t> line(line_size);
+    std::vector<uint8_t> coded(2 * line_size);
     for (int16_t y = r.y1; y <= r.y2; ++y) {
-        capture_line(r, format, y, line.data());
+        capture_line(r, format, y, image, line.data());
         // One plane or four, a line's bytes are coded as one sequence.
         const size_t coded_size = pcx_encode(line.data(), line_size, coded.data());
         if (!pc::safe_write_bytes(m, w, coded.data(), coded_size)) return false;
@@ -125,7 +129,7 @@ bool write_image(pc::Machine& m, pc::SafeWrite& w, const Region& r, const PcxMod
 }
 
 // Orders the corners, cuts them to the screen and works out the row sizes.
-// False when nothing of the rectangle is on the screen or a row would not fit.
+// False when nothing of the rectangle is on the screen.
 bool plan_region(const VideoConfig& config, const PcxModeFormat& format, int16_t x1, int16_t y1, int16_t x2,
                  int16_t y2, Region* r) {
     r->x1 = std::max<int16_t>(std::min(x1, x2), 0);
@@ -137,8 +141,7 @@ bool plan_region(const VideoConfig& config, const PcxModeFormat& format, int16_t
     const int width = r->x2 - r->x1 + 1;
     r->row_bytes = uint16_t((width * format.bits_per_pixel + 7) / 8);
     r->bytes_per_line = uint16_t((r->row_bytes + 1) & ~1);
-    const size_t captured = size_t(format.planar_screen ? 4 : 1) * r->row_bytes;
-    return captured <= PCX_ROW_BYTES_MAX && size_t(format.planes) * r->bytes_per_line <= PCX_ROW_BYTES_MAX + 8;
+    return true;
 }
 
 }  // namespace

@@ -54,9 +54,12 @@ void limit_video_modes(VideoAdapter& v, std::string_view list) {
     }
 }
 
+thread_local Machine* thread_machine = nullptr;
+
 }  // namespace
 
 Machine& machine() {
+    if (thread_machine != nullptr) return *thread_machine;
     static Machine instance = [] {
         Machine m;
         reset_machine(m);
@@ -64,6 +67,8 @@ Machine& machine() {
     }();
     return instance;
 }
+
+void bind_thread_machine(Machine* m) { thread_machine = m; }
 
 void reset_machine(Machine& m) {
     video_power_on(m.video);

@@ -59,8 +59,14 @@ struct Machine {
     Host host;
 };
 
-// The one machine of the process.
+// The machine of the calling thread: the one machine of the process, unless
+// the thread bound a machine of its own.
 Machine& machine();
+// Binds m (kept by the caller) to the calling thread, so that everything the
+// thread draws or polls goes to it; null binds the process's machine again.
+// A worker thread drawing one tile of a picture on a memory surface of its
+// own binds one.
+void bind_thread_machine(Machine* m);
 
 // Puts the machine back in its power-on state (text mode 3, empty keyboard
 // buffer, mouse driver installed and hidden, no host hooks). For tests.

@@ -10,6 +10,12 @@
 //    another, `plane_size` bytes each, every plane `bytes_per_row` bytes a row,
 //    pixel bit 0 in plane 0. Mode 15 (monochrome) keeps its picture in planes 0
 //    and 1.
+//  - the memory surface (MEMORY_SURFACE_MODE): packed, 1 bit, two colours,
+//    any size up to MEMORY_SURFACE_MAX_PX a side, shown on no screen. Its
+//    memory may hold one rectangle of it only (a tile): `memory` then holds
+//    rows stored_top_row onward, `bytes_per_row` bytes each starting at byte
+//    column stored_left_byte; the other pixels read 0 and take no writes, like
+//    pixels off the screen. The adapter's own modes always hold every pixel.
 //
 // Every change to memory, the text buffer, the cursor or the palette sets
 // `changed`; a front end clears it when it has presented the picture.
@@ -47,6 +53,10 @@ struct TextCell {
 inline constexpr int TEXT_COLUMNS = 80;
 inline constexpr int TEXT_ROWS = 25;
 inline constexpr int START_MODE = 3;
+// Not a mode of the adapter's table: set_mode refuses it; only
+// video_set_memory_surface enters it.
+inline constexpr int MEMORY_SURFACE_MODE = 0x100;
+inline constexpr int MEMORY_SURFACE_MAX_PX = 16384;
 
 struct VideoAdapter {
     Adapter adapter = Adapter::VGA;
@@ -56,6 +66,9 @@ struct VideoAdapter {
     VideoModeInfo info{};
     int bytes_per_row = 0;       // of one plane row in planar modes
     int plane_size = 0;          // bytes of one plane (planar), or of the whole screen
+    int stored_top_row = 0;      // the first row that memory holds
+    int stored_rows = 0;         // how many rows memory holds
+    int stored_left_byte = 0;    // the byte column memory's rows start at
     std::vector<uint8_t> memory;
     std::array<TextCell, TEXT_COLUMNS * TEXT_ROWS> text{};
     std::array<std::array<uint8_t, 3>, 256> dac{};   // red, green, blue, 0..63
@@ -74,6 +87,31 @@ void video_power_on(VideoAdapter& v);
 // Clears memory and the text buffer, loads the mode's default DAC and palette
 // registers, homes the cursor.
 bool video_set_mode(VideoAdapter& v, int mode);
+// Loads the default DAC and palette registers of the adapter's current mode.
+void video_load_default_colours(VideoAdapter& v);
+
+// A pixel rectangle, inclusive.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+};
+
+// Sets the memory surface of width_px x height_px pixels (1 to
+// MEMORY_SURFACE_MAX_PX each), white on black as mode 17, holding only the
+// pixels of `stored` in memory: its left edge taken down to a multiple of 8,
+// the whole cut to the surface. Cleared like a mode set. False (nothing
+// changed) for a size out of range or nothing stored.
+bool video_set_memory_surface(VideoAdapter& v, int width_px, int height_px, const PixelRect& stored);
+// The same with every pixel stored.
+bool video_set_memory_surface(VideoAdapter& v, int width_px, int height_px);
+// The pixels that memory holds (all of them in the adapter's own modes).
+PixelRect video_stored_rect(const VideoAdapter& v);
+// The first stored byte of row y in a packed mode, or null when the row is not
+// stored; byte column b of the row is at [b - stored_left_byte].
+uint8_t* video_stored_row(VideoAdapter& v, int y);
+const uint8_t* video_stored_row(const VideoAdapter& v, int y);
 
 // The colour value of one pixel; coordinates outside the screen read 0 and
 // write nothing.

@@ -55,13 +55,16 @@ void load_256_colours(VideoAdapter& v) {
     }
 }
 
-void load_default_colours(VideoAdapter& v) {
+}  // namespace
+
+void video_load_default_colours(VideoAdapter& v) {
     v.dac.fill(BLACK);
     for (size_t i = 0; i < v.palette_registers.size(); ++i) v.palette_registers[i] = static_cast<uint8_t>(i);
     switch (v.info.mode) {
     case 6:
     case 8:
     case 17:
+    case MEMORY_SURFACE_MODE:
         v.dac[1] = WHITE;
         break;
     case 15:
@@ -79,8 +82,6 @@ void load_default_colours(VideoAdapter& v) {
         break;
     }
 }
-
-}  // namespace
 
 const VideoModeInfo* video_mode_info(int mode) {
     for (const VideoModeInfo& info : MODE_TABLE) {
@@ -112,8 +113,11 @@ bool video_set_mode(VideoAdapter& v, int mode) {
         v.plane_size = v.bytes_per_row * info->pixels_down;
         v.memory.assign(static_cast<size_t>(v.plane_size), 0);
     }
+    v.stored_top_row = 0;
+    v.stored_rows = info->graphics ? info->pixels_down : 0;
+    v.stored_left_byte = 0;
     v.text.fill(TextCell{});
-    load_default_colours(v);
+    video_load_default_colours(v);
     v.cursor_row = 0;
     v.cursor_col = 0;
     v.cursor_start = 6;

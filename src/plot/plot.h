@@ -47,7 +47,7 @@ int16_t sample_point(int16_t px, int16_t py);
 
 // How many times sample_point has run since the program started; benchmarks
 // and tests read the difference across a plot.
-extern uint64_t sample_point_calls;
+extern thread_local uint64_t sample_point_calls;
 
 // --- plotting areas the mapping can show (plot_area.cpp) ---------------------------
 

@@ -10,7 +10,7 @@
 #include "expr/expr.h"
 #include "shell/relation_settings.h"
 
-uint64_t sample_point_calls = 0;
+thread_local uint64_t sample_point_calls = 0;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-RelationSettings settings;
+thread_local RelationSettings settings;
 RelationSettings default_settings;
 int16_t overlay_graph = 0;
 RelationCode relation_code;

@@ -15,6 +15,7 @@ inline constexpr uint8_t RELATION_SIGNATURE = 0x52;  // 'R'
 inline constexpr uint16_t FLAG_SHOW_AXIS = 0x0001;
 inline constexpr uint16_t FLAG_GRID = 0x0002;
 inline constexpr uint16_t FLAG_RPN = 0x0004;
+inline constexpr uint16_t FLAG_EXACT = 0x0008;
 
 // The plotting area: the lower-left corner, then the upper-right corner.
 struct PlotArea {
@@ -39,7 +40,7 @@ struct RelationSettings {
 };
 
 // The working record and the defaults (resolutions stored at start-up).
-extern RelationSettings settings;
+extern thread_local RelationSettings settings;
 extern RelationSettings default_settings;
 // The next plot is drawn over the saved picture; never saved in a file.
 extern int16_t overlay_graph;

@@ -1,0 +1,77 @@
+// The program's course: options, relation, surface and font, axes, tiles, file.
+
+#include "render/render_picture.h"
+
+#include "display/display.h"
+#include "plot/plot.h"
+#include "render/picture_files.h"
+#include "render/progress.h"
+#include "render/relation_setup.h"
+#include "render/tiles.h"
+#include "shell/font_path.h"
+#include "shell/relation_settings.h"
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* LABEL_FONT_OPTIONS = "t'helv'h12";
+
+// The label font lies beside the program file, as velmora's does; a
+// benchmark linking the renderer finds it beside its own file.
+std::string program_path() {
+    char path[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, size_t(length)) : std::string{};
+}
+
+bool load_label_font() {
+    static bool loaded = false;
+    if (loaded) return true;
+    const std::string font_file = label_font_path(program_path().c_str());
+    if (register_fonts(font_file.c_str()) < 0 || set_font(LABEL_FONT_OPTIONS) < 0) {
+        std::fprintf(stderr, "velmora-render: %s: cannot load the label font 'helvetica 12'\n", font_file.c_str());
+        return false;
+    }
+    loaded = true;
+    return true;
+}
+
+}  // namespace
+
+int every_core() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? int(cores) : 1;
+}
+
+bool start_picture(const RenderOptions& options) {
+    if (set_memory_surface(int16_t(options.size.width_px), int16_t(options.size.height_px)) == 0) return false;
+    if (!load_label_font()) return false;
+    overlay_graph = 0;
+    draw_axes();
+    return true;
+}
+
+bool draw_picture(const RenderOptions& options, int threads) {
+    if (!start_picture(options)) return false;
+    ProgressLine line = start_progress_line(!options.quiet);
+    render_tiles(threads > 0 ? threads : every_core(), progress_callback(line));
+    finish_progress_line(line);
+    return true;
+}
+
+int render_main(int argc, char** argv) {
+    RenderOptions options;
+    if (const int status = read_render_options(argc, argv, options); status >= 0) return status;
+    if (const int status = set_up_relation(options); status != EXIT_RENDERED) return status;
+    if (!draw_picture(options, options.threads)) return EXIT_FILE_ERROR;
+    if (!write_picture(options.output, options.format)) {
+        std::fprintf(stderr, "velmora-render: %s: cannot be written\n", options.output.c_str());
+        return EXIT_FILE_ERROR;
+    }
+    return EXIT_RENDERED;
+}

@@ -1,0 +1,44 @@
+// The picture drawn on the memory surface: the caption and axes once, then
+// the relation in tiles on several threads, through the same draw_axes and
+// render_block velmora plots with.
+//
+// A tile is a rectangle of whole top-level blocks whose left edge falls on a
+// byte (a multiple of 8 pixels), so tiles share no byte of the picture. Each
+// thread binds a machine of its own whose memory surface (of the picture's
+// size) holds just the tile it is drawing, takes up the picture's display
+// settings (the same window mapping) and a copy of `settings` (the axis
+// variables it samples with), copies the tile's bytes in, renders the tile's
+// blocks and copies them back. Blocks cover disjoint pixels and sampling
+// depends only on the pixel, so the picture is the same on any number of
+// threads, and the same as one plot_relation over the whole surface.
+//
+//   set_memory_surface(w, h);  ... draw_axes();
+//   render_tiles(8, nullptr);
+#pragma once
+
+#include <functional>
+
+struct TileGrid {
+    int block_width_px = 1;
+    int block_height_px = 1;
+    int tile_width_px = 1;   // whole blocks, a multiple of 8 pixels
+    int tile_height_px = 1;  // whole blocks
+    int columns = 0;
+    int rows = 0;
+    int count() const { return columns * rows; }
+};
+
+// The tiles of a picture of width_px x height_px in blocks of the settings'
+// resolutions (0 taken as 1), each about TILE_TARGET_PX a side.
+inline constexpr int TILE_TARGET_PX = 128;
+TileGrid plan_tiles(int width_px, int height_px, int block_width_px, int block_height_px);
+
+// Called on the calling thread now and then while tiles are rendered, with
+// the tiles done and the total.
+using TileProgress = std::function<void(int done, int total)>;
+
+// Renders `settings`' relation over the current memory surface on `threads`
+// threads. Expects draw_axes to have run on the calling thread (the caption,
+// axes and window mapping are on the surface). Raises resolutions of 0 to 1
+// in `settings`, as plot_relation does.
+void render_tiles(int threads, const TileProgress& progress);
