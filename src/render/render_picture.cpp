@@ -58,6 +58,9 @@ bool start_picture(const RenderOptions& options) {
 
 bool draw_picture(const RenderOptions& options, int threads) {
     if (!start_picture(options)) return false;
+    // As in velmora, an area without a finite extent gets its caption and the
+    // valid axis only: it has no mapping to shade by.
+    if (!area_is_plottable(settings.area)) return true;
     ProgressLine line = start_progress_line(!options.quiet);
     render_tiles(threads > 0 ? threads : every_core(), progress_callback(line));
     finish_progress_line(line);
