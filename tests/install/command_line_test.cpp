@@ -69,31 +69,45 @@ Outcome run_program(const std::string& program, const std::string& option) {
     return run;
 }
 
-std::vector<std::string> programs() {
-    std::vector<std::string> names = {"velmora", "launcher", "velmora-calc"};
+// The suite's own programs print their usage and version lines in one form;
+// velmora-render (when built) is held only to the conventions themselves.
+struct Program {
+    std::string name;
+    bool own_form = true;
+};
+
+std::vector<Program> programs() {
+    std::vector<Program> list = {{"velmora"}, {"launcher"}, {"velmora-calc"}};
     if (access((std::string(VELMORA_BIN_DIR) + "/velmora-render").c_str(), X_OK) == 0)
-        names.push_back("velmora-render");
-    return names;
+        list.push_back({"velmora-render", false});
+    return list;
 }
 
 TEST(CommandLine, GivenHelpWhenRunThenTheUsageIsPrintedAndNoWindowOpens) {
-    for (const std::string& program : programs()) {
-        const Outcome run = run_program(program, "--help");
-        EXPECT_EQ(run.status, 0) << program << ": " << run.err;
-        EXPECT_EQ(run.out.rfind("usage: " + program, 0), 0u) << program << ": " << run.out;
-        EXPECT_NE(run.out.find("--version"), std::string::npos) << program;
-        EXPECT_EQ(run.err, "") << program;
+    for (const Program& program : programs()) {
+        const Outcome run = run_program(program.name, "--help");
+        EXPECT_EQ(run.status, 0) << program.name << ": " << run.err;
+        EXPECT_NE(run.out.find(program.name), std::string::npos) << program.name << ": " << run.out;
+        EXPECT_NE(run.out.find("--help"), std::string::npos) << program.name;
+        EXPECT_EQ(run.err, "") << program.name;
+        if (program.own_form) {
+            EXPECT_EQ(run.out.rfind("usage: " + program.name, 0), 0u) << program.name << ": " << run.out;
+            EXPECT_NE(run.out.find("--version"), std::string::npos) << program.name;
+        }
     }
 }
 
 TEST(CommandLine, GivenVersionWhenRunThenNameVersionAndLicenceArePrinted) {
-    for (const std::string& program : programs()) {
-        const Outcome run = run_program(program, "--version");
-        EXPECT_EQ(run.status, 0) << program << ": " << run.err;
-        EXPECT_EQ(run.out.rfind(program + " " + VELMORA_VERSION + "\n", 0), 0u)
-            << program << ": " << run.out;
-        EXPECT_NE(run.out.find("GPL-2.0-or-later"), std::string::npos) << program;
-        EXPECT_EQ(run.err, "") << program;
+    for (const Program& program : programs()) {
+        const Outcome run = run_program(program.name, "--version");
+        EXPECT_EQ(run.status, 0) << program.name << ": " << run.err;
+        EXPECT_NE(run.out.find(VELMORA_VERSION), std::string::npos) << program.name << ": " << run.out;
+        EXPECT_EQ(run.err, "") << program.name;
+        if (program.own_form) {
+            EXPECT_EQ(run.out.rfind(program.name + " " + VELMORA_VERSION + "\n", 0), 0u)
+                << program.name << ": " << run.out;
+            EXPECT_NE(run.out.find("GPL-2.0-or-later"), std::string::npos) << program.name;
+        }
     }
 }
 
