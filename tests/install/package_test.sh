@@ -10,9 +10,16 @@ build=$1 source=$2 version=$3
 . "$source/tests/install/installed_checks.sh"
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 
+# The record of a make install, which make uninstall follows: the package's
+# staging must leave it as it was (or absent), or an uninstall would take
+# away the package's files under /usr.
+record="$build/velmora_installed.txt"
+record_before=$(cat "$record" 2>/dev/null || echo absent)
 # Quick compression: the test looks at the contents, not the size.
 cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
     > "$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; echo "FAIL: cpack" >&2; exit 1; }
+[ "$(cat "$record" 2>/dev/null || echo absent)" = "$record_before" ] ||
+    fail "making the package changed the install record $record"
 deb=$(ls "$tmp"/out/*.deb)
 [ "$(basename "$deb")" = "velmora_${version}_$(dpkg --print-architecture).deb" ] ||
     fail "package file $(basename "$deb")"
