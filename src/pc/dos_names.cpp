@@ -25,7 +25,7 @@ bool is_regular_file(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c) { return dos_small_letter(c); }
 
 // "C:\x" -> "\x": there are no drives here, every path is on the one tree.
 std::string_view without_drive(std::string_view path) {

@@ -61,11 +61,12 @@ std::string dos_name_from_host(std::string_view host_name) {
     return dos;
 }
 
+char dos_small_letter(char code) { return char(FOLD[static_cast<uint8_t>(code)]); }
+
 bool dos_name_matches(std::string_view host_name, std::string_view dos_name) {
     const std::string form = dos_name_from_host(host_name);
-    return std::equal(form.begin(), form.end(), dos_name.begin(), dos_name.end(), [](char a, char b) {
-        return FOLD[static_cast<uint8_t>(a)] == FOLD[static_cast<uint8_t>(b)];
-    });
+    return std::equal(form.begin(), form.end(), dos_name.begin(), dos_name.end(),
+                      [](char a, char b) { return dos_small_letter(a) == dos_small_letter(b); });
 }
 
 }  // namespace pc

@@ -21,6 +21,9 @@ std::string host_name_from_dos(std::string_view dos_name);
 // Each character becomes its code page 437 code, or DOS_NAME_MARK; so do the
 // bytes of a name that is not well-formed UTF-8, one mark each.
 std::string dos_name_from_host(std::string_view host_name);
+// The small letter of a code page 437 capital (ASCII and accented), or the
+// code itself: names compare ignoring case through it.
+char dos_small_letter(char code);
 // True when the DOS form of host_name is dos_name, letters compared ignoring
 // case (the accented ones of code page 437 too).
 bool dos_name_matches(std::string_view host_name, std::string_view dos_name);

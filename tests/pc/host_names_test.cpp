@@ -44,6 +44,9 @@ TEST(HostNames, GivenLettersOfEitherCaseWhenMatchedThenAccentedOnesFoldToo) {
     EXPECT_TRUE(pc::dos_name_matches("\xE6\x97\xA5.rel", "\xFE.REL"));
     EXPECT_FALSE(pc::dos_name_matches("\xC3\xBC" "ber.rel", "uber.rel"));
     EXPECT_FALSE(pc::dos_name_matches("\xC3\xBC" "ber.rel", "\x81" "ber.rel.bak"));
+    // and so do wildcard patterns
+    EXPECT_TRUE(pc::dos_wildcard_match("\x9A" "*.REL", "\x81" "ber.rel"));
+    EXPECT_FALSE(pc::dos_wildcard_match("\x9A" "*.REL", "uber.rel"));
 }
 
 class HostNamesTest : public TempDirTest {};
