@@ -6,14 +6,17 @@ BENCH_BUILD_DIR?= build/bench
 FUZZ_BUILD_DIR ?= build/fuzz
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS   ?= 60
+# Where make install puts the programs; DESTDIR is put before it (staging).
+PREFIX         ?= /usr/local
+DESTDIR        ?=
 
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
            googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
            clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil \
-           libcli11-dev
+           libcli11-dev desktop-file-utils man-db dpkg-dev
 
-.PHONY: all deps run test bench fuzz docs clean
+.PHONY: all deps run test bench fuzz docs icons install uninstall package clean
 
 all: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
@@ -81,6 +84,33 @@ docs: deps
 	mkdir -p $(DOCS_DIR)
 	$(BUILD_DIR)/bin/velmora-render $(RENDER_4K_ARGS) -o $(DOCS_DIR)/render-4k.png
 	$(PYTHON3) -c "from PIL import Image; Image.open('$(DOCS_DIR)/render-4k.png').convert('L').resize((960, 540), Image.LANCZOS).save('docs/render-4k.png')"
+
+# The programs in PREFIX/lib/velmora with links in PREFIX/bin, the desktop
+# entry, icons, manual pages and licences; uninstall removes what the last
+# install put down. package makes the Debian package in $(BUILD_DIR).
+install: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
+
+uninstall:
+	cmake -DRECORD=$(BUILD_DIR)/velmora_installed.txt -P cmake/uninstall.cmake
+
+package: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && cpack
+	@ls $(BUILD_DIR)/*.deb
+
+# The icons in data/icons: velmora run headless on tools/icon.script, its plot
+# turned into icons by make_icon.
+ICON_SIZES = 16 32 48 64 128 256
+icons: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora make_icon
+	rm -rf $(DOCS_DIR)/icon && mkdir -p $(DOCS_DIR)/icon data/icons
+	VELMORA_SCRIPT=tools/icon.script VELMORA_SNAPSHOTS=$(DOCS_DIR)/icon $(BUILD_DIR)/bin/velmora
+	$(BUILD_DIR)/bin/make_icon $(DOCS_DIR)/icon/plot.png data/icons $(ICON_SIZES)
 
 clean:
 	rm -rf build

@@ -1,14 +1,15 @@
 // velmora-calc: compiles one relation the way the settings screen does,
 // gives its variables values, evaluates it once and prints the value.
 //
-//   velmora-calc [--rpn] [--code] TEXT [NAME=VALUE ...]
+//   velmora-calc [--rpn] [--code] [--] TEXT [NAME=VALUE ...]
 //
 // Exit status 0 after printing the value ("%.17g" or "undefined"), 2 when the
 // text does not compile (the settings screen's message is printed), 64 for
-// bad arguments.
+// bad arguments. A TEXT that begins with a dash comes after "--".
 
 #include "expr/code_listing.h"
 #include "expr/expr.h"
+#include "frontend/program_options.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,7 +23,19 @@ namespace {
 constexpr int EXIT_COMPILE_ERROR = 2;
 constexpr int EXIT_USAGE = 64;
 
-constexpr const char* USAGE = "usage: velmora-calc [--rpn] [--code] TEXT [NAME=VALUE ...]\n";
+constexpr ProgramHelp HELP = {
+    "velmora-calc",
+    "usage: velmora-calc [--rpn] [--code] [--] TEXT [NAME=VALUE ...]\n",
+    "Compiles one relation as velmora's settings screen does, gives its\n"
+    "variables the values named, evaluates it once and prints the value\n"
+    "(or \"undefined\"). Exit status 2 when TEXT does not compile, 64 for bad\n"
+    "arguments.\n"
+    "\n"
+    "  --rpn      TEXT is in RPN notation (otherwise algebraic)\n"
+    "  --code     list the compiled cells first, one a line\n"
+    "  --         ends the options: a TEXT beginning with a dash comes after it\n"
+    "  --help     print this and exit\n"
+    "  --version  print the version and exit\n"};
 
 struct CalcOptions {
     bool rpn = false;
@@ -32,7 +45,7 @@ struct CalcOptions {
 
 int usage(const char* problem) {
     if (problem != nullptr) std::fprintf(stderr, "velmora-calc: %s\n", problem);
-    std::fputs(USAGE, stderr);
+    std::fputs(HELP.usage, stderr);
     return EXIT_USAGE;
 }
 
@@ -46,7 +59,8 @@ bool read_options(int argc, char** argv, CalcOptions& options) {
         } else if (arg == "--") {
             options.text_arg = i + 1 < argc ? i + 1 : 0;
             return options.text_arg != 0;
-        } else if (arg.substr(0, 2) == "--") {
+        } else if (arg.substr(0, 1) == "-") {
+            std::fprintf(stderr, "velmora-calc: unknown option %s\n", argv[i]);
             return false;
         } else {
             options.text_arg = i;
@@ -84,6 +98,8 @@ bool assign(const char* arg, Variable* variables, uint8_t count, const char*& pr
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int answered = answer_help_or_version(HELP, argc, argv);
+    if (answered >= 0) return answered;
     CalcOptions options;
     if (!read_options(argc, argv, options)) return usage(nullptr);
     char text[MAX_RELATION_TEXT + 1] = {};

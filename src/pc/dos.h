@@ -4,7 +4,9 @@
 //
 // DOS paths are accepted: '\' separates directories like '/', and a name that
 // does not exist exactly opens the one file of its directory whose name
-// matches it ignoring case.
+// matches it ignoring case. DOS names are code page 437, the host's UTF-8:
+// paths are converted on the way in, listed names on the way out
+// (host_names.h).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,8 @@ std::FILE* dos_open(std::string_view dos_path, const char* mode);
 // Directory search with a DOS pattern: '*' and '?' in name and extension,
 // case-insensitive, normal files only (no directories, hidden files or
 // special files). The pattern's directory part is a DOS path. Returns the
-// matching names (without directory) sorted by name ignoring case, which
+// matching names (without directory, in code page 437, a mark for each
+// character that has no form there) sorted by name ignoring case, which
 // stands in for DOS's directory order (the host's order is arbitrary).
 // A pattern with a dot matches name and extension apart ("*.*" finds every
 // file); one without a dot matches the whole name ("*" finds every file).

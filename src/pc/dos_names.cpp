@@ -1,6 +1,9 @@
 // DOS file names on this file system: separators, drive letters, names
-// matched ignoring case, DOS wildcards and the directory search.
+// matched ignoring case, DOS wildcards and the directory search. Names are
+// code page 437 on this side and UTF-8 on the host's (host_names.h).
 #include "pc/dos.h"
+
+#include "pc/host_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +25,7 @@ bool is_regular_file(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c) { return dos_small_letter(c); }
 
 // "C:\x" -> "\x": there are no drives here, every path is on the one tree.
 std::string_view without_drive(std::string_view path) {
@@ -31,21 +34,26 @@ std::string_view without_drive(std::string_view path) {
     return path;
 }
 
-// The one entry of dir whose name equals name ignoring case, or name itself
-// when none or several do.
-std::string match_ignoring_case(const std::string& dir, const std::string& name) {
+// The host name of one DOS path component in dir: as it stands when it
+// exists so (a host name handed through), else its UTF-8 form when that
+// exists, else the one entry whose DOS form equals it ignoring case, else
+// the UTF-8 form (a new file).
+std::string host_component(const std::string& dir, const std::string& dos_name) {
+    const std::string host_name = host_name_from_dos(dos_name);
+    if (exists(dir + dos_name)) return dos_name;
+    if (exists(dir + host_name)) return host_name;
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) return name;
+    if (d == nullptr) return host_name;
     std::string found;
     int matches = 0;
     while (const dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+        if (dos_name_matches(e->d_name, dos_name)) {
             found = e->d_name;
             ++matches;
         }
     }
     closedir(d);
-    return matches == 1 ? found : name;
+    return matches == 1 ? found : host_name;
 }
 
 // Glob of one name part: '*' any run, '?' one character, or none at the
@@ -101,9 +109,9 @@ std::string dos_host_path(std::string_view dos_path) {
         size_t slash = path.find('/', start);
         if (slash == std::string::npos) slash = path.size();
         const std::string component = path.substr(start, slash - start);
-        if (!component.empty() && component != "." && component != ".." && !exists(result + component)) {
+        if (!component.empty() && component != "." && component != "..") {
             // result is the directory so far, ending in '/' unless empty.
-            result += match_ignoring_case(result, component);
+            result += host_component(result, component);
         } else {
             result += component;
         }
@@ -144,8 +152,9 @@ std::vector<std::string> dos_find_files(std::string_view dos_pattern) {
     while (const dirent* e = readdir(d)) {
         const std::string name = e->d_name;
         if (name.empty() || name[0] == '.') continue;  // hidden files, "." and ".."
-        if (!dos_wildcard_match(name_pattern, name)) continue;
-        if (is_regular_file(dir + name)) names.push_back(name);
+        const std::string dos_name = dos_name_from_host(name);
+        if (!dos_wildcard_match(name_pattern, dos_name)) continue;
+        if (is_regular_file(dir + name)) names.push_back(dos_name);
     }
     closedir(d);
     // readdir's order is the file system's whim; sorted names keep listings

@@ -1,6 +1,26 @@
 #include "frontend/frontend.h"
+#include "frontend/program_options.h"
 #include "shell/startup.h"
 
+namespace {
+
+constexpr ProgramHelp HELP = {
+    "velmora",
+    "usage: velmora [cga]\n",
+    "Plots relations in two variables: shades the plane where f(x, y) > 0 and\n"
+    "where f(x, y) <= 0, in algebraic or RPN notation.\n"
+    "\n"
+    "  cga        use the 640 x 200 mode (any case); otherwise the best mode\n"
+    "  --help     print this and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "VELMORA_SCRIPT=FILE runs without a window, reading keys and clicks from\n"
+    "FILE; VELMORA_SNAPSHOTS=DIR is where its snapshots go.\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const int answered = answer_help_or_version(HELP, argc, argv);
+    if (answered >= 0) return answered;
     return run_with_front_end({"velmora", "VELMORA"}, argc, argv, velmora_main);
 }

@@ -67,6 +67,8 @@ TEST(VelmoraCalc, GivenRelationsAndValuesWhenRunThenTheValueIsPrinted) {
         {{"sqrt(x) <> 2", "x=-1"}, "1\n"},
         {{"--rpn", "1 2 3 -3 roll swap 10 * + swap 100 * +"}, "312\n"},
         {{"170!"}, "7.257415615308004e+306\n"},
+        {{"--", "-x", "x=2"}, "-2\n"},
+        {{"--rpn", "--", "-1 abs"}, "1\n"},
     };
     for (const Case& c : cases) {
         const CalcRun run = run_calc(c.args);
@@ -119,6 +121,8 @@ TEST(VelmoraCalc, GivenBadArgumentsWhenRunThenUsageAndStatus64) {
         {},
         {"--rpn"},
         {"--fast", "x"},
+        {"-x", "x=1"},        // a text beginning with a dash comes after "--"
+        {"--rpn", "-v"},
         {"x+1", "y=2"},       // the relation has no y
         {"x+1", "x"},         // no value
         {"x+1", "x=one"},     // not a number
@@ -127,7 +131,7 @@ TEST(VelmoraCalc, GivenBadArgumentsWhenRunThenUsageAndStatus64) {
     for (const std::vector<std::string>& args : cases) {
         const CalcRun run = run_calc(args);
         EXPECT_EQ(run.status, 64) << (args.empty() ? "" : args.back());
-        EXPECT_NE(run.err.find("usage: velmora-calc [--rpn] [--code] TEXT [NAME=VALUE ...]"), std::string::npos);
+        EXPECT_NE(run.err.find("usage: velmora-calc [--rpn] [--code] [--] TEXT [NAME=VALUE ...]"), std::string::npos);
         EXPECT_EQ(run.out, "");
     }
 }

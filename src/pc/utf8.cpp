@@ -1,4 +1,4 @@
-#include "frontend/utf8.h"
+#include "pc/utf8.h"
 
 #include <array>
 

@@ -1,0 +1,35 @@
+# Removes what the last install put down, from its record: every file and
+# link, then the directories that the install created, deepest first, when
+# nothing else has come to live in them.
+#
+#   cmake -DRECORD=build/release/velmora_installed.txt -P cmake/uninstall.cmake
+if(NOT EXISTS "${RECORD}")
+  message(FATAL_ERROR "Nothing to uninstall: ${RECORD} is missing (install first).")
+endif()
+file(STRINGS "${RECORD}" lines)
+set(directories)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^file (.+)$")
+    set(path "${CMAKE_MATCH_1}")
+    if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+      message(STATUS "Removing ${path}")
+      file(REMOVE "${path}")
+    endif()
+  elseif(line MATCHES "^directory (.+)$")
+    list(APPEND directories "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+# Longest paths first: a directory before its parent.
+list(SORT directories ORDER DESCENDING)
+foreach(directory IN LISTS directories)
+  if(IS_DIRECTORY "${directory}")
+    file(GLOB left LIST_DIRECTORIES true "${directory}/*" "${directory}/.*")
+    if(left)
+      message(STATUS "Keeping ${directory}: other files live there")
+    else()
+      message(STATUS "Removing ${directory}")
+      file(REMOVE_RECURSE "${directory}")
+    endif()
+  endif()
+endforeach()
+file(REMOVE "${RECORD}")
