@@ -11,21 +11,35 @@ void print_version(const char* name) {
               "This is free software; there is NO WARRANTY, to the extent permitted by law.");
 }
 
-}  // namespace
-
-int answer_help_or_version(const ProgramHelp& help, int argc, char** argv) {
+// The first of --help and --version before a "--", or an empty view.
+std::string_view first_standard_option(int argc, char** argv) {
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") break;
-        if (arg == "--help") {
-            std::fputs(help.usage, stdout);
-            std::fputs(help.details, stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            print_version(help.name);
-            return 0;
-        }
+        if (arg == "--help" || arg == "--version") return arg;
+    }
+    return {};
+}
+
+}  // namespace
+
+int answer_help_or_version(const ProgramHelp& help, int argc, char** argv) {
+    const std::string_view option = first_standard_option(argc, argv);
+    if (option == "--help") {
+        std::fputs(help.usage, stdout);
+        std::fputs(help.details, stdout);
+        return 0;
+    }
+    if (option == "--version") {
+        print_version(help.name);
+        return 0;
     }
     return -1;
+}
+
+int answer_version(const char* name, int argc, char** argv) {
+    // A --help before it is the program's own parser's to answer.
+    if (first_standard_option(argc, argv) != "--version") return -1;
+    print_version(name);
+    return 0;
 }

@@ -17,3 +17,7 @@ struct ProgramHelp {
 // details, on "--version" the name, version and licence, to standard output,
 // and returns 0. Returns -1 when neither is there.
 int answer_help_or_version(const ProgramHelp& help, int argc, char** argv);
+// Only --version, for a program whose own option parser answers --help:
+// when --version comes before any --help, prints the version and returns 0;
+// else returns -1.
+int answer_version(const char* name, int argc, char** argv);

@@ -9,6 +9,10 @@
 // or an output that cannot be written; 2 the relation does not compile (the
 // settings screen's message); 64 bad options.
 
+#include "frontend/program_options.h"
 #include "render/render_picture.h"
 
-int main(int argc, char** argv) { return render_main(argc, argv); }
+int main(int argc, char** argv) {
+    if (const int status = answer_version("velmora-render", argc, argv); status >= 0) return status;
+    return render_main(argc, argv);
+}
