@@ -8,6 +8,7 @@
 
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "pc/regular_file.h"
 
 #include <algorithm>
 #include <array>
@@ -102,7 +103,7 @@ int16_t load_pcx(const char* file_name, int16_t x, int16_t y, ImageAction action
     char name[FILE_NAME_SIZE];
     copy_to_buffer(name, sizeof name, file_name);
     add_default_extension(name, ".PCX");
-    std::FILE* file = pc::dos_open(name, "rb");
+    std::FILE* file = pc::dos_open_regular(name);
     if (file == nullptr) return PCX_ERR_OPEN;
     const int16_t result = load_pcx_stream(file, x, y, action, block, block_size);
     std::fclose(file);

@@ -1,7 +1,9 @@
 // Raster fonts from BDF font files: registering every font of a file,
 // selection by option text, metrics, text extent and drawing, and files that
 // must be refused.
+#include "display/bdf_font.h"
 #include "display_fixture.h"
+#include "fifo_feeder.h"
 
 #include <cstdio>
 #include <fstream>
@@ -171,6 +173,19 @@ TEST_F(FontsTest, MissingEmptyAndMalformedFilesAreRefused) {
     }
     EXPECT_LT(register_fonts((::testing::TempDir() + "no_such_font_file.fon").c_str()), 0);
     EXPECT_LT(register_fonts(nullptr), 0);
+}
+
+TEST_F(FontsTest, NamesOfNoRegularFileAreRefusedWithoutWaiting) {
+    // Given a FIFO that would hand over a good font, a directory and a device
+    const std::string good = read_text(SMALL_FONTS);
+    FifoFeeder fifo(::testing::TempDir() + "display_fonts_fifo.fon", good);
+    ASSERT_TRUE(fifo.made);
+    for (const std::string& path : {fifo.path, ::testing::TempDir(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        // when each is registered, then it cannot be read and nothing is registered
+        EXPECT_EQ(register_fonts(path.c_str()), display_internal::FONT_ERROR_OPEN);
+        EXPECT_LT(set_font("n1"), 0);
+    }
 }
 
 TEST_F(FontsTest, TheLabelFontIsSelectable) {

@@ -1,6 +1,7 @@
 // Reading scripts: commands, key names, timing fields and refused lines.
 #include "frontend/headless/key_names.h"
 #include "frontend/headless/script.h"
+#include "fifo_feeder.h"
 #include "headless_fixture.h"
 #include "pc/keyboard.h"
 #include "pc/mouse_driver.h"
@@ -134,6 +135,20 @@ TEST(ScriptReading, BadLinesAreReportedWithTheirNumber) {
 }
 
 class HeadlessStartTest : public HeadlessTest {};
+
+TEST_F(HeadlessStartTest, ScriptsThatAreNoRegularFileOrTooLargeEndTheRunWithStatusTwo) {
+    // Given a FIFO that would hand over a good script, a directory, a device,
+    // and a file larger than a script may be
+    FifoFeeder fifo((dir / "fifo.script").string(), "key Enter\n");
+    ASSERT_TRUE(fifo.made);
+    const std::string large = (dir / "large.script").string();
+    std::ofstream(large, std::ios::binary) << std::string(MAX_SCRIPT_BYTES + 1, '#');
+    for (const std::string& path : {fifo.path, dir.string(), std::string("/dev/null"), large}) {
+        SCOPED_TRACE(path);
+        // when each is the script, then the run ends at once as for an unreadable script
+        EXPECT_EXIT(start_headless("velmora", path, dir.string()), ::testing::ExitedWithCode(2), "cannot read the script");
+    }
+}
 
 TEST_F(HeadlessStartTest, UnreadableLineEndsTheRunWithStatusTwo) {
     write_script("key Enter\nwait 10\nkee Enter\n");

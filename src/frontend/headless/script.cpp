@@ -9,6 +9,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -267,6 +268,10 @@ bool read_line(Reader& r, std::string_view line) {
 
 bool parse_script(std::string_view text, Script* script, ScriptError* error) {
     *script = Script{};
+    if (text.size() > MAX_SCRIPT_BYTES) {
+        *error = ScriptError{0, "the script is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes"};
+        return false;
+    }
     Reader r;
     r.script = script;
     while (!text.empty()) {
