@@ -46,8 +46,9 @@ struct ScriptError {
     std::string line;
 };
 
-// Reads a whole script; false with the first line that cannot be read, or
-// with line 0 when the text is larger than MAX_SCRIPT_BYTES.
+// Reads a whole script; false with the first line that cannot be read (a
+// line longer than MAX_SCRIPT_LINE_BYTES included), or with line 0 when the
+// text is larger than MAX_SCRIPT_BYTES.
 // A line whose first non-blank character is '#' is a comment, as is a '#'
 // word after a command's arguments (`type` takes the rest of its line as is).
 bool parse_script(std::string_view text, Script* script, ScriptError* error);
