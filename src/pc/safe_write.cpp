@@ -63,7 +63,11 @@ bool safe_write_begin(Machine& m, SafeWrite& w, std::string_view dos_path) {
     w.final_path = without_links(dos_host_path(dos_path));
     const size_t slash = w.final_path.rfind('/');
     const std::string base = slash == std::string::npos ? w.final_path : w.final_path.substr(slash + 1);
-    if (base.empty()) {
+    // Only a file can be replaced by a file: a directory (or a FIFO, a
+    // device) of that name fails the save before anything is written.
+    struct stat existing {};
+    const bool other_than_a_file = stat(w.final_path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
+    if (base.empty() || other_than_a_file) {
         w.failed = true;
         return false;
     }

@@ -297,6 +297,30 @@ TEST(FilesE2e, AnEmptyFileIsRefusedAndChangesNothing) {
     EXPECT_EQ(row_of(run, "after", 25).substr(28, 9), ">Retrieve");
 }
 
+TEST(FilesE2e, SavingOntoADirectoryShowsOnlyTheError) {
+    // Given a directory named as the relation file would be
+    const std::string dir = make_temp_dir();
+    std::filesystem::create_directory(dir + "/PLOTS.REL");
+
+    // When the settings are saved under that name and the message answered
+    ProgramRun run = run_headless("velmora", in_dir(dir),
+                                  "type x-y\n"
+                                  "key Ctrl+S\n"
+                                  "type PLOTS\n"
+                                  "key Enter\n"
+                                  "snapshot error\n"
+                                  "key Space\n"
+                                  "snapshot settings\n");
+
+    // Then the cleared screen says only that the save failed, and waits
+    std::vector<std::string> expected(25, std::string(80, ' '));
+    expected[1] = std::string("Error saving file.").append(62, ' ');
+    EXPECT_EQ(screen_of(run, "error"), expected) << run.standard_error;
+    EXPECT_EQ(row_of(run, "settings", 25).substr(21, 5), ">Save");
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "/PLOTS.REL"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary file is left";
+}
+
 TEST(FilesE2e, SavePcxWritesThePlotAndRetrievePcxShowsItAgain) {
     if (!pillow_available()) GTEST_SKIP() << PYTHON3 << " with Pillow is not installed";
 

@@ -143,4 +143,17 @@ TEST_F(SafeWriteTest, SavingOntoAHardLinkGivesThatNameANewFileAndLeavesTheOtherN
     EXPECT_EQ(std::filesystem::hard_link_count(dir / "other.rel"), 1u);
 }
 
+TEST_F(SafeWriteTest, NamesThatCannotHoldAFileFailAtTheStartAndLeaveNothing) {
+    std::filesystem::create_directory(dir / "folder.rel");
+    std::filesystem::create_symlink("folder.rel", dir / "to_folder.rel");
+    for (const char* name : {"folder.rel", "to_folder.rel"}) {
+        SCOPED_TRACE(name);
+        const size_t entries = entry_count();
+        pc::SafeWrite w;
+        EXPECT_FALSE(pc::safe_write_begin(m, w, path(name)));
+        EXPECT_EQ(entry_count(), entries);
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.rel"));
+    }
+}
+
 }  // namespace
