@@ -297,6 +297,36 @@ TEST(FilesE2e, AnEmptyFileIsRefusedAndChangesNothing) {
     EXPECT_EQ(row_of(run, "after", 25).substr(28, 9), ">Retrieve");
 }
 
+TEST(FilesE2e, TheSecondSaveTakesTheWholeNameTheFirstOneMade) {
+    // Given a directory whose listing pattern fills the field, and a name saved from it
+    const std::string dir = make_temp_dir();
+    const std::string plots = "directory_of_the_plots_of_year_26";
+    std::filesystem::create_directory(dir + "/" + plots);
+    ProgramRun run = run_headless("velmora", in_dir(dir),
+                                  "type x-y\n"
+                                  "key Ctrl+S\n"
+                                  "type " + plots + "\\*.REL\n"
+                                  "key Enter\n"
+                                  "type plotname\n"
+                                  "key Enter\n"
+                                  // When the next Save is accepted as offered
+                                  "key Ctrl+S\n"
+                                  "snapshot offered\n"
+                                  "key Enter\n"
+                                  "snapshot settings\n");
+    ASSERT_EQ(run.exit_status, 3) << run.standard_error;
+
+    // Then the field held the name from its start, and both saves wrote that one file
+    EXPECT_EQ(row_of(run, "offered", 5).substr(0, 37), "Enter file name: " + plots.substr(0, 20));
+    EXPECT_EQ(row_of(run, "settings", 25).substr(21, 5), ">Save");
+    std::vector<std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(dir + "/" + plots))
+        saved.push_back(entry.path().filename().string());
+    EXPECT_EQ(saved, std::vector<std::string>{"plotname.REL"});
+    EXPECT_EQ(text_at(read_bytes(dir + "/" + plots + "/plotname.REL"), 40), "x-y");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
 TEST(FilesE2e, SavingOntoADirectoryShowsOnlyTheError) {
     // Given a directory named as the relation file would be
     const std::string dir = make_temp_dir();
