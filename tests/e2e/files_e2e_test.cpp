@@ -4,6 +4,7 @@
 // by Retrieve-PCX in a fresh run, and the file prompt's listing and clicks.
 // Every run works in a directory of its own, where the files are looked at.
 
+#include "fifo_feeder.h"
 #include "program_run.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,33 @@ TEST(FilesE2e, TheSecondSaveTakesTheWholeNameTheFirstOneMade) {
     EXPECT_EQ(saved, std::vector<std::string>{"plotname.REL"});
     EXPECT_EQ(text_at(read_bytes(dir + "/" + plots + "/plotname.REL"), 40), "x-y");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST(FilesE2e, RetrievingFromAFifoOrADirectoryShowsTheErrorAtOnce) {
+    // Given a FIFO that would hand over a whole relation record, and a directory
+    const std::string dir = make_temp_dir();
+    std::string record(524, '\0');
+    record[0] = 'R';
+    record.replace(40, 3, "y-x");
+    FifoFeeder fifo(dir + "/PIPE.REL", record);
+    ASSERT_TRUE(fifo.made);
+    std::filesystem::create_directory(dir + "/FOLDER.REL");
+    for (const char* name : {"PIPE", "FOLDER"}) {
+        SCOPED_TRACE(name);
+        // When settings are typed and the name retrieved
+        ProgramRun run = run_headless("velmora", in_dir(dir),
+                                      TYPED_THEN_RETRIEVE + "type " + name + "\n"
+                                                            "key Enter\n"
+                                                            "snapshot refused\n"
+                                                            "key Space\n"
+                                                            "snapshot settings\n");
+        // Then the error waits for a key and the typed settings stay
+        ASSERT_EQ(run.exit_status, 3) << run.standard_error;
+        const std::vector<std::string> refused = screen_of(run, "refused");
+        ASSERT_EQ(refused.size(), 25u);
+        EXPECT_EQ(refused[6].substr(0, 23), "Error retrieving file. ");
+        expect_typed_settings_kept(run, "settings");
+    }
 }
 
 TEST(FilesE2e, SavingOntoADirectoryShowsOnlyTheError) {

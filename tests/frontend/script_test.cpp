@@ -177,7 +177,8 @@ TEST_F(HeadlessStartTest, ScriptsThatAreNoRegularFileOrTooLargeEndTheRunWithStat
     ASSERT_TRUE(fifo.made);
     const std::string large = (dir / "large.script").string();
     std::ofstream(large, std::ios::binary) << std::string(MAX_SCRIPT_BYTES + 1, '#');
-    for (const std::string& path : {fifo.path, dir.string(), std::string("/dev/null"), large}) {
+    const std::string paths[] = {fifo.path, dir.string(), "/dev/null", "/dev/zero", large};
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         // when each is the script, then the run ends at once as for an unreadable script
         EXPECT_EXIT(start_headless("velmora", path, dir.string()), ::testing::ExitedWithCode(2), "cannot read the script");
