@@ -1,6 +1,7 @@
 // A strict reader of BDF 2.1 font text: every font must be complete (from
-// STARTFONT to ENDFONT, every glyph from STARTCHAR to ENDCHAR with all its
-// bitmap rows), numbers must be numbers in range and rows must be hex.
+// STARTFONT to ENDFONT, every glyph from STARTCHAR to ENDCHAR with exactly
+// the bitmap rows of its box), numbers must be numbers in range and rows must
+// be hex.
 // Keywords it does not need are passed over.
 #include "display/bdf_font.h"
 
@@ -155,6 +156,9 @@ bool parse_glyph(LineReader& reader, const Box& font_box, BdfFont& font) {
             have_bitmap = true;
         } else if (keyword == "ENDCHAR") {
             if (!have_bitmap || encoding == std::numeric_limits<int>::min()) return false;
+            // A BBX after BITMAP, or a second BITMAP, leaves rows that do not
+            // fill the box the glyph is drawn by.
+            if (rows.size() != (static_cast<size_t>(box.width) + 7) / 8 * static_cast<size_t>(box.height)) return false;
             if (encoding < 0 || encoding > 255 || font.glyphs[static_cast<size_t>(encoding)].present) return true;
             BdfGlyph& glyph = font.glyphs[static_cast<size_t>(encoding)];
             glyph = BdfGlyph{true, advance, box.width, box.height, box.x_offset, box.y_offset, font.bitmaps.size()};

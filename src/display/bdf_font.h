@@ -45,4 +45,8 @@ struct BdfFont {
 // FONT_ERROR_ value (fonts unchanged) when text holds no font or any of it is malformed.
 int parse_bdf_fonts(std::string_view text, std::vector<BdfFont>& fonts);
 
+// register_fonts on text already read: appends its fonts to the registered
+// ones. Returns how many, or a FONT_ERROR_ value (nothing registered).
+int16_t register_font_text(std::string_view text);
+
 }  // namespace display_internal

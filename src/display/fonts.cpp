@@ -4,12 +4,12 @@
 #include "display/display.h"
 #include "display/display_state.h"
 #include "display/raster.h"
+#include "pc/regular_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -22,7 +22,7 @@ constexpr int FONT_NONE_REGISTERED = -1;
 constexpr int FONT_BAD_OPTIONS = -2;
 constexpr int FONT_NO_FIT = -3;
 constexpr int FONT_NOT_SELECTED = -1;
-constexpr std::streamoff MAX_FONT_FILE_BYTES = 16 * 1024 * 1024;
+constexpr size_t MAX_FONT_FILE_BYTES = 16 * 1024 * 1024;
 
 std::vector<BdfFont> registered_fonts;
 int selected_font = -1;  // index into registered_fonts
@@ -123,19 +123,21 @@ int choose_font(const FontRequest& request) {
 
 }  // namespace
 
-int16_t register_fonts(const char* path) {
-    if (path == nullptr) return FONT_ERROR_OPEN;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return FONT_ERROR_OPEN;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0) return FONT_ERROR_OPEN;
-    if (size > MAX_FONT_FILE_BYTES) return FONT_ERROR_MALFORMED;
-    file.seekg(0, std::ios::beg);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!file.read(text.data(), size)) return FONT_ERROR_OPEN;
+int16_t display_internal::register_font_text(std::string_view text) {
     const int count = parse_bdf_fonts(text, registered_fonts);
     return static_cast<int16_t>(std::min(count, 32767));
+}
+
+int16_t register_fonts(const char* path) {
+    if (path == nullptr) return FONT_ERROR_OPEN;
+    std::string text;
+    switch (pc::read_regular_file(path, MAX_FONT_FILE_BYTES, &text)) {
+        case pc::ReadResult::OK: return register_font_text(text);
+        case pc::ReadResult::TOO_LARGE: return FONT_ERROR_MALFORMED;
+        case pc::ReadResult::CANNOT_OPEN:
+        case pc::ReadResult::READ_ERROR: break;
+    }
+    return FONT_ERROR_OPEN;
 }
 
 void unregister_fonts() {

@@ -1,6 +1,7 @@
 // The file name prompt. The listing is cut to the rows that fit under the
 // title so that the screen never scrolls and a click always lands on the name
-// that is shown there.
+// that is shown there. The field offers the last name whole, however long the
+// prompt made it, and every name returned is short enough to be offered so.
 
 #include "files/file_prompt.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -102,6 +104,28 @@ bool has_wildcard(const char* text) {
     return std::string_view(text).find_first_of("*?") != std::string_view::npos;
 }
 
+// The field takes FILE_FIELD_LENGTH typed characters, or the whole offered
+// name when it is longer (one the prompt composed before), so that Enter on it
+// never takes a cut name. A name too long to offer whole is not offered.
+int16_t field_length_for(char* name) {
+    const size_t offered = std::strlen(name);
+    if (offered > FILE_NAME_MAX_LENGTH) name[0] = '\0';
+    return int16_t(std::clamp(offered, size_t(FILE_FIELD_LENGTH), FILE_NAME_MAX_LENGTH));
+}
+
+// The name as it is returned: the pattern's drive and directory, and its
+// extension when the name has none.
+std::string chosen_path(const PathParts& pattern, const char* name) {
+    const std::string path = compose_path(PathParts{pattern.drive, pattern.directory, name, ""});
+    if (path.empty()) return path;
+    PathParts parts = split_path(path);
+    if (parts.extension.empty()) parts.extension = pattern.extension;
+    return compose_path(parts);
+}
+
+constexpr uint16_t REFUSED_BEEP_MS = 100;
+constexpr uint16_t REFUSED_BEEP_HZ = 1600;
+
 }  // namespace
 
 char* prompt_file_name(const char* title, char* name, const char* default_extension) {
@@ -112,9 +136,11 @@ char* prompt_file_name(const char* title, char* name, const char* default_extens
     const int16_t names_per_row = int16_t(std::max(config.text_columns / NAME_COLUMN_WIDTH, 1));
 
     Listing listing = paint_prompt(title, compose_path(pattern), config, names_per_row);
+    const int16_t field_length = field_length_for(name);
+    std::string chosen;
     for (;;) {
         KeyCode key = 0;
-        edit_line(name, name, FILE_FIELD_WIDTH, FILE_FIELD_LENGTH, &key);
+        edit_line(name, name, FILE_FIELD_WIDTH, field_length, &key);
         if (key == CLICK_LEFT) {
             const int index = clicked_name_index(listing);
             if (index < 0) continue;
@@ -134,11 +160,12 @@ char* prompt_file_name(const char* title, char* name, const char* default_extens
             listing = paint_prompt(title, compose_path(pattern), config, names_per_row);
             continue;
         }
-        const PathParts chosen{pattern.drive, pattern.directory, name, ""};
-        copy_to_buffer(name, FILE_NAME_SIZE, compose_path(chosen));
-        break;
+        chosen = chosen_path(pattern, name);
+        // A name the next prompt could not offer whole is never returned.
+        if (chosen.size() <= FILE_NAME_MAX_LENGTH) break;
+        beep(REFUSED_BEEP_MS, REFUSED_BEEP_HZ);
     }
     out_text("\n");
-    if (name[0] != '\0') add_default_extension(name, pattern.extension.c_str());
+    copy_to_buffer(name, FILE_NAME_SIZE, chosen);
     return name;
 }

@@ -10,6 +10,7 @@
 
 #include "files/dos_path.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Text columns given to each listed name.
@@ -17,6 +18,9 @@ inline constexpr int16_t NAME_COLUMN_WIDTH = 13;
 // The field shows this many columns and holds this many characters.
 inline constexpr int16_t FILE_FIELD_WIDTH = 20;
 inline constexpr int16_t FILE_FIELD_LENGTH = 40;
+// The longest name the prompt returns: what its field can offer again whole.
+inline constexpr size_t FILE_NAME_MAX_LENGTH = 256;
+static_assert(FILE_NAME_MAX_LENGTH < FILE_NAME_SIZE);
 
 // Asks for a file name on the text screen. name is a buffer of FILE_NAME_SIZE
 // bytes, offered as the field's text and edited in place; on return it holds

@@ -8,6 +8,7 @@
 
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "pc/regular_file.h"
 
 #include <algorithm>
 #include <array>
@@ -85,11 +86,26 @@ void apply_palette(const VideoConfig& config, const PaletteBytes& palette, int c
     }
 }
 
-// Some writers leave a one-bit file's two header colours both black; such a
-// picture keeps the adapter's colours so that it does not load invisible.
-bool palette_usable(const PcxHeader& h, const PaletteBytes& palette) {
-    const bool two_colours = h.bits_per_pixel * h.planes == 1;
-    return !(two_colours && std::equal(palette.begin(), palette.begin() + 3, palette.begin() + 3));
+// The colour the adapter is given for a palette entry: the DAC's 6-bit
+// components on VGA and MCGA, the unscaled bytes elsewhere.
+uint32_t adapter_colour(const VideoConfig& config, const PaletteBytes& palette, int entry) {
+    const int shift = config.adapter == ADAPTER_VGA || config.adapter == ADAPTER_MCGA ? 2 : 0;
+    const size_t at = 3 * size_t(entry);
+    return uint32_t(palette[at] >> shift) | uint32_t(palette[at + 1] >> shift) << 8 |
+           uint32_t(palette[at + 2] >> shift) << 16;
+}
+
+// The picture shows the first min(file colours, screen colours) entries: a
+// one-bit file's two, or on a two-colour screen the first two of any file.
+// Some writers leave those all one colour (a one-bit file's both black, a
+// grey-scale or 256-colour file's first two); such a picture keeps the
+// adapter's colours so that it does not load invisible.
+bool palette_usable(const PcxHeader& h, const VideoConfig& config, const PaletteBytes& palette, int count) {
+    const int shown = std::min({1 << (h.bits_per_pixel * h.planes), int(config.colours), count});
+    for (int entry = 1; entry < shown; ++entry) {
+        if (adapter_colour(config, palette, entry) != adapter_colour(config, palette, 0)) return true;
+    }
+    return shown < 2;
 }
 
 }  // namespace
@@ -102,7 +118,7 @@ int16_t load_pcx(const char* file_name, int16_t x, int16_t y, ImageAction action
     char name[FILE_NAME_SIZE];
     copy_to_buffer(name, sizeof name, file_name);
     add_default_extension(name, ".PCX");
-    std::FILE* file = pc::dos_open(name, "rb");
+    std::FILE* file = pc::dos_open_regular(name);
     if (file == nullptr) return PCX_ERR_OPEN;
     const int16_t result = load_pcx_stream(file, x, y, action, block, block_size);
     std::fclose(file);
@@ -145,7 +161,7 @@ int16_t load_pcx_stream(std::FILE* file, int16_t x, int16_t y, ImageAction actio
     if (h.version != 3) {
         PaletteBytes palette{};
         const int count = read_palette(file, h, palette);
-        if (palette_usable(h, palette)) apply_palette(config, palette, count);
+        if (palette_usable(h, config, palette, count)) apply_palette(config, palette, count);
     }
 
     std::fseek(file, long(PCX_HEADER_SIZE), SEEK_SET);

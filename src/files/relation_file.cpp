@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "pc/regular_file.h"
 
 #include <cstdio>
 
@@ -41,7 +42,7 @@ void save_relation_file(const char* file_name) {
 }
 
 void retrieve_relation_file(const char* file_name) {
-    std::FILE* file = pc::dos_open(file_name, "rb");
+    std::FILE* file = pc::dos_open_regular(file_name);
     if (file == nullptr) {
         show_and_wait("\nError retrieving file.");
         return;

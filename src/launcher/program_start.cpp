@@ -34,10 +34,9 @@ void report_failure(const char* text, const std::string& name) {
 }  // namespace
 
 LaunchSettings launch_settings_from(const std::string& own_path, int argc, char** argv) {
-    const PathParts own = split_path(own_path);
     LaunchSettings launch;
-    launch.drive = own.drive;
-    launch.directory = own.directory;
+    const size_t last_slash = own_path.rfind('/');
+    if (last_slash != std::string::npos) launch.directory = own_path.substr(0, last_slash + 1);
     if (argc > 1 && argv[1] != nullptr) {
         launch.passed_argument = std::string(argv[1]).substr(0, LAUNCH_ARGUMENT_LENGTH);
     }
@@ -50,11 +49,7 @@ std::string program_name_of(const LauncherEntry& entry) {
 }
 
 std::string program_path_of(const LaunchSettings& launch, const LauncherEntry& entry) {
-    PathParts parts;
-    parts.drive = launch.drive;
-    parts.directory = launch.directory;
-    parts.name = program_name_of(entry);
-    return compose_path(parts);
+    return launch.directory + program_name_of(entry);
 }
 
 std::vector<std::string> child_arguments(const LaunchSettings& launch, const std::string& path) {
@@ -72,7 +67,7 @@ pc::SpawnResult start_program(const LaunchSettings& launch, const LauncherEntry&
     const std::string path = program_path_of(launch, entry);
     int exit_status = 0;  // a child's status is not looked at
     const pc::SpawnResult result =
-        pc::dos_spawn_wait(pc::machine(), path, child_arguments(launch, path), &exit_status);
+        pc::host_spawn_wait(pc::machine(), path, child_arguments(launch, path), &exit_status);
     const char* failure = start_failure_text(result);
     if (failure != nullptr) report_failure(failure, program_name_of(entry));
     return result;

@@ -1,5 +1,5 @@
 // Starting a menu entry's program: its path composed from the launcher's own
-// drive and directory, its command line (that path, then the passed-on
+// directory, its command line (that path, then the passed-on
 // argument), and the message for a start that failed.
 //
 //   LaunchSettings launch = launch_settings_from(pc::machine().dos.program_path, argc, argv);
@@ -16,20 +16,21 @@
 inline constexpr size_t LAUNCH_ARGUMENT_LENGTH = 3;
 
 struct LaunchSettings {
-    std::string drive;            // of the launcher's own path, "D:" or empty
-    std::string directory;        // of the launcher's own path, with its final separator
+    std::string directory;        // of the launcher's own path, up to its last '/', or empty
     std::string passed_argument;  // empty when the launcher had no argument
 };
 
-// Keeps the drive and directory of own_path and the first LAUNCH_ARGUMENT_LENGTH
-// characters of argv[1]; argv[0] is never looked at.
+// Keeps the directory of own_path and the first LAUNCH_ARGUMENT_LENGTH
+// characters of argv[1]; argv[0] is never looked at. own_path is the host's
+// path of the program file, not a DOS path: only '/' separates directories,
+// and a '\' or a "C:" is part of a name.
 LaunchSettings launch_settings_from(const std::string& own_path, int argc, char** argv);
 
 // The name the launcher looks for: the program file without its extension,
 // since programs on this platform carry none ("velmora.exe" -> "velmora").
 std::string program_name_of(const LauncherEntry& entry);
 
-// The launcher's own drive and directory joined with the program name.
+// The launcher's own directory joined with the program name: a host path.
 std::string program_path_of(const LaunchSettings& launch, const LauncherEntry& entry);
 
 // The child's argument vector: its path, then the passed-on argument.

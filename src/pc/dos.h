@@ -72,5 +72,9 @@ enum class SpawnResult : uint8_t { STARTED, NOT_FOUND, NO_MEMORY, OTHER };
 // status, or 128 + the signal that ended it.
 SpawnResult dos_spawn_wait(Machine& m, const std::string& path,
                            const std::vector<std::string>& args, int* exit_status);
+// The same for a path of this file system, taken as it is (a '\' is part of
+// a name there).
+SpawnResult host_spawn_wait(Machine& m, const std::string& host_path,
+                            const std::vector<std::string>& args, int* exit_status);
 
 }  // namespace pc

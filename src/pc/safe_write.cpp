@@ -1,5 +1,7 @@
 // Safe replacement of a file: a temporary file beside the target takes its
-// place only once every byte is written, flushed to disk and closed.
+// place only once every byte is written, flushed to disk and closed. A
+// symbolic link is followed, so its target is replaced and the link stays; a
+// file with several hard links gets a new file under the saved name only.
 #include "pc/dos.h"
 #include "pc/machine.h"
 
@@ -27,6 +29,25 @@ mode_t file_mode_for(const std::string& final_path) {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+// Links followed before giving up, as the kernel does (ELOOP).
+constexpr int MAX_LINK_HOPS = 40;
+
+// The file a save replaces: path itself, or the file a symbolic link (and any
+// link it names) points to, so that the links stay links. A relative link is
+// taken from its own directory. Empty when the links loop or cannot be read.
+std::string without_links(std::string path) {
+    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size()) return {};
+        target.resize(static_cast<size_t>(length));
+        path = target.front() == '/' ? target : directory_of(path) + target;
+    }
+    return {};
+}
+
 void sync_directory(const std::string& dir) {
     const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -39,10 +60,14 @@ void sync_directory(const std::string& dir) {
 bool safe_write_begin(Machine& m, SafeWrite& w, std::string_view dos_path) {
     (void)m;
     w = SafeWrite{};
-    w.final_path = dos_host_path(dos_path);
+    w.final_path = without_links(dos_host_path(dos_path));
     const size_t slash = w.final_path.rfind('/');
     const std::string base = slash == std::string::npos ? w.final_path : w.final_path.substr(slash + 1);
-    if (base.empty()) {
+    // Only a file can be replaced by a file: a directory (or a FIFO, a
+    // device) of that name fails the save before anything is written.
+    struct stat existing {};
+    const bool other_than_a_file = stat(w.final_path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
+    if (base.empty() || other_than_a_file) {
         w.failed = true;
         return false;
     }

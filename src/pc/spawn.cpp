@@ -27,9 +27,8 @@ SpawnResult result_of_errno(int error) {
 
 }  // namespace
 
-SpawnResult dos_spawn_wait(Machine& m, const std::string& path, const std::vector<std::string>& args,
-                           int* exit_status) {
-    const std::string host_path = dos_host_path(path);
+SpawnResult host_spawn_wait(Machine& m, const std::string& host_path, const std::vector<std::string>& args,
+                            int* exit_status) {
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -57,6 +56,11 @@ SpawnResult dos_spawn_wait(Machine& m, const std::string& path, const std::vecto
     }
     if (m.host.after_child != nullptr) m.host.after_child(m, m.host.context);
     return result;
+}
+
+SpawnResult dos_spawn_wait(Machine& m, const std::string& path, const std::vector<std::string>& args,
+                           int* exit_status) {
+    return host_spawn_wait(m, dos_host_path(path), args, exit_status);
 }
 
 }  // namespace pc

@@ -1,7 +1,9 @@
 // Raster fonts from BDF font files: registering every font of a file,
 // selection by option text, metrics, text extent and drawing, and files that
 // must be refused.
+#include "display/bdf_font.h"
 #include "display_fixture.h"
+#include "fifo_feeder.h"
 
 #include <cstdio>
 #include <fstream>
@@ -149,6 +151,9 @@ TEST_F(FontsTest, MissingEmptyAndMalformedFilesAreRefused) {
         {"not a hex row", replace_first("F0\nF0\n", "F0\nG0\n")},
         {"row too short", replace_first("60\n90\n", "6\n90\n")},
         {"missing bitmap row", replace_first("BITMAP\n60\n", "BITMAP\n")},
+        {"box grown after the bitmap", replace_first("90\nENDCHAR", "90\nBBX 16 40 0 0\nENDCHAR")},
+        {"box narrowed after the bitmap", replace_first("90\nENDCHAR", "90\nBBX 4 2 0 0\nENDCHAR")},
+        {"second bitmap", replace_first("90\nENDCHAR", "90\nBITMAP\n60\n90\nF0\n90\n90\nENDCHAR")},
         {"width not a number", replace_first("BBX 4 5 0 0", "BBX four 5 0 0")},
         {"glyph far too large", replace_first("BBX 4 5 0 0", "BBX 40000 5 0 0")},
         {"glyph without a code", replace_first("ENCODING 65\n", "")},
@@ -168,6 +173,19 @@ TEST_F(FontsTest, MissingEmptyAndMalformedFilesAreRefused) {
     }
     EXPECT_LT(register_fonts((::testing::TempDir() + "no_such_font_file.fon").c_str()), 0);
     EXPECT_LT(register_fonts(nullptr), 0);
+}
+
+TEST_F(FontsTest, NamesOfNoRegularFileAreRefusedWithoutWaiting) {
+    // Given a FIFO that would hand over a good font, a directory and a device
+    const std::string good = read_text(SMALL_FONTS);
+    FifoFeeder fifo(::testing::TempDir() + "display_fonts_fifo.fon", good);
+    ASSERT_TRUE(fifo.made);
+    for (const std::string& path : {fifo.path, ::testing::TempDir(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        // when each is registered, then it cannot be read and nothing is registered
+        EXPECT_EQ(register_fonts(path.c_str()), display_internal::FONT_ERROR_OPEN);
+        EXPECT_LT(set_font("n1"), 0);
+    }
 }
 
 TEST_F(FontsTest, TheLabelFontIsSelectable) {

@@ -4,6 +4,7 @@
 // by Retrieve-PCX in a fresh run, and the file prompt's listing and clicks.
 // Every run works in a directory of its own, where the files are looked at.
 
+#include "fifo_feeder.h"
 #include "program_run.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,87 @@ TEST(FilesE2e, AnEmptyFileIsRefusedAndChangesNothing) {
     EXPECT_TRUE(invalid_shown);
     expect_typed_settings_kept(run, "after");
     EXPECT_EQ(row_of(run, "after", 25).substr(28, 9), ">Retrieve");
+}
+
+TEST(FilesE2e, TheSecondSaveTakesTheWholeNameTheFirstOneMade) {
+    // Given a directory whose listing pattern fills the field, and a name saved from it
+    const std::string dir = make_temp_dir();
+    const std::string plots = "directory_of_the_plots_of_year_26";
+    std::filesystem::create_directory(dir + "/" + plots);
+    ProgramRun run = run_headless("velmora", in_dir(dir),
+                                  "type x-y\n"
+                                  "key Ctrl+S\n"
+                                  "type " + plots + "\\*.REL\n"
+                                  "key Enter\n"
+                                  "type plotname\n"
+                                  "key Enter\n"
+                                  // When the next Save is accepted as offered
+                                  "key Ctrl+S\n"
+                                  "snapshot offered\n"
+                                  "key Enter\n"
+                                  "snapshot settings\n");
+    ASSERT_EQ(run.exit_status, 3) << run.standard_error;
+
+    // Then the field held the name from its start, and both saves wrote that one file
+    EXPECT_EQ(row_of(run, "offered", 5).substr(0, 37), "Enter file name: " + plots.substr(0, 20));
+    EXPECT_EQ(row_of(run, "settings", 25).substr(21, 5), ">Save");
+    std::vector<std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(dir + "/" + plots))
+        saved.push_back(entry.path().filename().string());
+    EXPECT_EQ(saved, std::vector<std::string>{"plotname.REL"});
+    EXPECT_EQ(text_at(read_bytes(dir + "/" + plots + "/plotname.REL"), 40), "x-y");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST(FilesE2e, RetrievingFromAFifoOrADirectoryShowsTheErrorAtOnce) {
+    // Given a FIFO that would hand over a whole relation record, and a directory
+    const std::string dir = make_temp_dir();
+    std::string record(524, '\0');
+    record[0] = 'R';
+    record.replace(40, 3, "y-x");
+    FifoFeeder fifo(dir + "/PIPE.REL", record);
+    ASSERT_TRUE(fifo.made);
+    std::filesystem::create_directory(dir + "/FOLDER.REL");
+    for (const char* name : {"PIPE", "FOLDER"}) {
+        SCOPED_TRACE(name);
+        // When settings are typed and the name retrieved
+        ProgramRun run = run_headless("velmora", in_dir(dir),
+                                      TYPED_THEN_RETRIEVE + "type " + name + "\n"
+                                                            "key Enter\n"
+                                                            "snapshot refused\n"
+                                                            "key Space\n"
+                                                            "snapshot settings\n");
+        // Then the error waits for a key and the typed settings stay
+        ASSERT_EQ(run.exit_status, 3) << run.standard_error;
+        const std::vector<std::string> refused = screen_of(run, "refused");
+        ASSERT_EQ(refused.size(), 25u);
+        EXPECT_EQ(refused[6].substr(0, 23), "Error retrieving file. ");
+        expect_typed_settings_kept(run, "settings");
+    }
+}
+
+TEST(FilesE2e, SavingOntoADirectoryShowsOnlyTheError) {
+    // Given a directory named as the relation file would be
+    const std::string dir = make_temp_dir();
+    std::filesystem::create_directory(dir + "/PLOTS.REL");
+
+    // When the settings are saved under that name and the message answered
+    ProgramRun run = run_headless("velmora", in_dir(dir),
+                                  "type x-y\n"
+                                  "key Ctrl+S\n"
+                                  "type PLOTS\n"
+                                  "key Enter\n"
+                                  "snapshot error\n"
+                                  "key Space\n"
+                                  "snapshot settings\n");
+
+    // Then the cleared screen says only that the save failed, and waits
+    std::vector<std::string> expected(25, std::string(80, ' '));
+    expected[1] = std::string("Error saving file.").append(62, ' ');
+    EXPECT_EQ(screen_of(run, "error"), expected) << run.standard_error;
+    EXPECT_EQ(row_of(run, "settings", 25).substr(21, 5), ">Save");
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "/PLOTS.REL"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary file is left";
 }
 
 TEST(FilesE2e, SavePcxWritesThePlotAndRetrievePcxShowsItAgain) {

@@ -219,6 +219,23 @@ TEST_F(Launcher, ProgramsComeFromTheLaunchersDirectoryNotTheCurrentOne) {
     EXPECT_EQ(fs::canonical(starts[0].cwd), fs::canonical(options.working_dir));
 }
 
+TEST_F(Launcher, ProgramsComeFromADirectoryWhoseNameHoldsABackslash) {
+    // Given the launcher and velmora in a directory named "plots\2026"
+    Suite suite = make_suite({});
+    suite.dir += "/plots\\2026";
+    fs::create_directory(suite.dir);
+    copy_executable(BIN_DIR + "/launcher", suite.dir + "/launcher");
+    copy_executable(STUB_SIBLING_PATH, suite.dir + "/velmora");
+    // When 4 is chosen
+    ProgramRun run = run_launcher(options_for(suite), "key 4\nsnapshot menu\nkey 0\n");
+    // Then the velmora beside it ran, and the menu came back without a message
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    const std::vector<StubStart> starts = stub_starts(suite);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].argv0, suite.dir + "/velmora");
+    EXPECT_EQ(run.text_snapshot("menu"), expected_menu());
+}
+
 #ifdef VELMORA_BUILT
 TEST_F(Launcher, StartsTheRealVelmoraWhichRunsItsOwnScript) {
     // Given the real velmora and its font beside the launcher, with a script of its own

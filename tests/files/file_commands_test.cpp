@@ -7,9 +7,11 @@
 #include "files/relation_file.h"
 #include "shell/startup.h"
 
+#include "fifo_feeder.h"
 #include "files_fixture.h"
 
 #include <cstring>
+#include <memory>
 
 // The start-up state and the settings screen's painter, as the program has them.
 int16_t video_mode = 17;
@@ -122,6 +124,57 @@ TEST_F(FileCommandsTest, GivenMissingPictureWhenRetrievedThenTheErrorWaitsAndThe
         return input;
     }());
     EXPECT_EQ(image, picture);
+}
+
+TEST_F(FileCommandsTest, GivenNamesOfNoRegularFileWhenRetrievedThenTheyCannotBeOpenedAndNothingWaitsForThem) {
+    // Given what a FIFO would hand over: a relation record and a blank picture
+    RelationSettings from_fifo{};
+    std::strcpy(from_fifo.function_text, "from the fifo");
+    const RelationImage record = encode_relation_record(from_fifo);
+    select_video_mode();
+    ASSERT_EQ(save_screen_pcx(const_cast<char*>(path("BLANK.PCX").c_str()), nullptr, 0), PCX_OK);
+    const std::vector<uint8_t> blank = read_file_bytes(path("BLANK.PCX"));
+    std::filesystem::remove(path("BLANK.PCX"));
+    set_video_mode(3);
+    std::filesystem::create_directory(dir / "FOLDER.REL");
+    std::filesystem::create_directory(dir / "FOLDER.PCX");
+    std::filesystem::create_symlink("/dev/zero", dir / "DEVICE.REL");
+    std::filesystem::create_symlink("/dev/zero", dir / "DEVICE.PCX");
+
+    struct Case {
+        const char* what;
+        int16_t item;
+        const char* name;
+        std::string fifo_bytes;  // empty: no FIFO
+    };
+    const Case cases[] = {
+        {"Retrieve from a FIFO", FILE_COMMAND_RETRIEVE, "FIFO.REL", std::string(record.begin(), record.end())},
+        {"Retrieve from a directory", FILE_COMMAND_RETRIEVE, "FOLDER.REL", ""},
+        {"Retrieve from a device", FILE_COMMAND_RETRIEVE, "DEVICE.REL", ""},
+        {"Retrieve-PCX from a FIFO", FILE_COMMAND_RETRIEVE_PCX, "FIFO.PCX", std::string(blank.begin(), blank.end())},
+        {"Retrieve-PCX from a directory", FILE_COMMAND_RETRIEVE_PCX, "FOLDER.PCX", ""},
+        {"Retrieve-PCX from a device", FILE_COMMAND_RETRIEVE_PCX, "DEVICE.PCX", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<FifoFeeder> fifo;
+        if (!c.fifo_bytes.empty()) {
+            fifo = std::make_unique<FifoFeeder>(path(c.name), c.fifo_bytes);
+            ASSERT_TRUE(fifo->made);
+        }
+        // When the name is retrieved and the one message answered
+        file_name[0] = '\0';
+        std::vector<InputEvent> input = name_line(c.name);
+        input.push_back(key_press(KEY_ENTER));
+        run(c.item, input);
+        // Then the error was shown and nothing was taken from it
+        if (c.item == FILE_COMMAND_RETRIEVE) {
+            EXPECT_NE(text_screen().find("Error retrieving file."), std::string::npos);
+            EXPECT_EQ(text_screen().find("Retrieving data file..."), std::string::npos);
+        }
+        EXPECT_STREQ(settings.function_text, "x^2+y^2<16");
+        EXPECT_EQ(image, picture);
+    }
 }
 
 }  // namespace

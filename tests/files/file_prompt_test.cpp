@@ -150,4 +150,34 @@ TEST_F(FilePromptTest, GivenMoreFilesThanFitWhenListedThenTheScreenDoesNotScroll
     EXPECT_EQ(chosen, shown.substr(0, shown.find(' '))) << "the click copied the name shown there";
 }
 
+TEST_F(FilePromptTest, GivenTheLastNameLongerThanTheFieldWhenOfferedAgainThenItIsTakenWhole) {
+    const std::string directory = "directory_of_the_plots_of_year_26";  // with "\\*.REL", 39 typed characters
+    const std::string composed = directory + "\\plotname.REL";           // what that listing then makes of "plotname"
+    const std::string longest(FILE_NAME_MAX_LENGTH - 4, 'n');
+    struct Case {
+        const char* what;
+        std::string offered;
+        std::vector<InputEvent> input;
+        std::string returned;
+    };
+    const Case cases[] = {
+        {"a name a wildcard entry composed", composed, {key_press(KEY_ENTER)}, composed},
+        {"the longest name the prompt returns", longest + ".REL", {key_press(KEY_ENTER)}, longest + ".REL"},
+        {"a long name edited at its end", composed, join({{key_press(KEY_END)}, {key_press(KEY_BACKSPACE)}, line("X")}),
+         directory + "\\plotname.REX"},
+        // The default extension would take the name past what the field could
+        // offer next time: refused with a beep; a name typed over it is taken.
+        {"a name one past the longest", longest + "n", join({{key_press(KEY_ENTER)}, line("SHORT")}), "SHORT.REL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(prompt(c.input, c.offered.c_str()), c.returned);
+    }
+    // The name composed by the prompt itself is whole, and a second prompt gives it back.
+    std::filesystem::create_directory(dir / directory);
+    const std::string first = prompt(join({line((directory + "\\*.REL").c_str()), line("plotname")}));
+    EXPECT_EQ(first, composed);
+    EXPECT_EQ(prompt({key_press(KEY_ENTER)}, first.c_str()), composed);
+}
+
 }  // namespace

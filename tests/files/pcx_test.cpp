@@ -315,6 +315,59 @@ TEST_F(PcxTest, GivenPalettesThatMustNotBeUsedWhenLoadedThenTheAdapterKeepsItsCo
     }
 }
 
+TEST_F(PcxTest, GivenFilesWhoseShownColoursWouldAllBeOneWhenLoadedThenTheAdapterKeepsItsColours) {
+    using Entry = std::array<uint8_t, 3>;
+    // A 256-colour trailer: the first entries as given, the rest distinct colours.
+    auto trailer = [](std::vector<Entry> first, bool grey) {
+        std::vector<uint8_t> t{12};
+        for (int i = 0; i < 256; ++i) {
+            const Entry e = size_t(i) < first.size() ? first[size_t(i)]
+                            : grey ? Entry{uint8_t(i), uint8_t(i), uint8_t(i)}
+                                   : Entry{uint8_t(i), uint8_t(255 - i), 7};
+            t.insert(t.end(), e.begin(), e.end());
+        }
+        return t;
+    };
+    std::array<uint8_t, 48> black_pair_then_colours{};
+    for (size_t i = 6; i < 48; ++i) black_pair_then_colours[i] = uint8_t(4 * i);
+    struct Case {
+        const char* what;
+        int16_t mode;
+        PcxLayout layout;
+        std::vector<uint8_t> trailer;  // empty: none
+        bool keeps_adapter_colours;
+    };
+    const Case cases[] = {
+        {"a grey-scale file on a two-colour screen", 17, {.bits = 8, .x_max = 3, .bytes_per_line = 4},
+         trailer({{0, 0, 0}, {1, 1, 1}}, true), true},
+        {"a 256-colour file whose first two are black, on a two-colour screen", 6,
+         {.bits = 8, .x_max = 3, .bytes_per_line = 4}, trailer({{0, 0, 0}, {0, 0, 0}}, false), true},
+        {"a 16-colour file whose first two are black, on a two-colour screen", 17,
+         {.planes = 4, .x_max = 7, .bytes_per_line = 2, .palette = black_pair_then_colours}, {}, true},
+        {"a one-bit file whose two colours are one after scaling", 18,
+         {.x_max = 7, .bytes_per_line = 2, .palette = {0, 0, 0, 3, 3, 3}}, {}, true},
+        {"a 256-colour file whose first four are one, on a four-colour screen", 4,
+         {.bits = 8, .x_max = 3, .bytes_per_line = 4}, trailer({{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {8, 8, 8}}, false), true},
+        {"a 256-colour file whose first three are one, on a four-colour screen", 4,
+         {.bits = 8, .x_max = 3, .bytes_per_line = 4}, trailer({{9, 9, 9}, {9, 9, 9}, {9, 9, 9}}, false), false},
+        {"a 256-colour file whose first two differ, on a two-colour screen", 17,
+         {.bits = 8, .x_max = 3, .bytes_per_line = 4}, trailer({{0, 0, 0}, {255, 255, 255}}, true), false},
+        {"a 16-colour file whose first two are black, on a 16-colour screen", 18,
+         {.planes = 4, .x_max = 7, .bytes_per_line = 2, .palette = black_pair_then_colours}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_mode(c.mode);
+        const auto dac = m.video.dac;
+        const std::vector<uint8_t> line(size_t(c.layout.bytes_per_line) * c.layout.planes, 0x41);
+        std::vector<uint8_t> file = pcx_file(c.layout, {line});
+        file.insert(file.end(), c.trailer.begin(), c.trailer.end());
+        ASSERT_EQ(load(file), PCX_OK);
+        EXPECT_EQ(m.video.dac == dac, c.keeps_adapter_colours);
+        EXPECT_NE(pc::video_get_pixel(m.video, 1, 0), 0) << "the picture itself loads";
+    }
+}
+
 TEST_F(PcxTest, Given256ColourFileWhenLoadedThenTheTrailerPaletteIsLoaded) {
     set_mode(19);
     PcxLayout layout{.bits = 8, .x_max = 3, .bytes_per_line = 4};

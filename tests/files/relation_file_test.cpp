@@ -270,11 +270,24 @@ TEST_F(RelationFileTest, GivenWriteFailingPartWayWhenSavedThenErrorIsShownAndOld
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary file is left";
 }
 
-TEST_F(RelationFileTest, GivenDirectoryThatCannotBeWrittenWhenSavedThenErrorIsShown) {
-    // /proc takes no new files, not even from root.
-    EXPECT_EQ(waits_during([] { save_relation_file("/proc/velmora_test.REL"); }), 1);
-    EXPECT_NE(text_screen().find("Error saving file."), std::string::npos);
-    EXPECT_EQ(text_screen().find("Saving data file..."), std::string::npos);
+TEST_F(RelationFileTest, GivenNameThatCannotBeSavedToWhenSavedThenOnlyTheErrorIsShown) {
+    std::filesystem::create_directory(dir / "FOLDER.REL");
+    std::filesystem::create_symlink("FOLDER.REL", dir / "TOFOLDER.REL");
+    const char* names[] = {
+        "/proc/velmora_test.REL",  // /proc takes no new files, not even from root
+        "FOLDER.REL",              // a directory
+        "TOFOLDER.REL",            // a link to a directory
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        set_video_mode(3);
+        EXPECT_EQ(waits_during([name] { save_relation_file(name); }), 1);
+        EXPECT_NE(text_screen().find("Error saving file."), std::string::npos);
+        EXPECT_EQ(text_screen().find("Saving data file..."), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "FOLDER.REL"));
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "FOLDER.REL"));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2) << "no temporary file is left";
 }
 
 TEST_F(RelationFileTest, GivenReadOnlyDirectoryWithOldFileWhenSavedThenOldFileIsIntact) {

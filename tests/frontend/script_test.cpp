@@ -1,6 +1,7 @@
 // Reading scripts: commands, key names, timing fields and refused lines.
 #include "frontend/headless/key_names.h"
 #include "frontend/headless/script.h"
+#include "fifo_feeder.h"
 #include "headless_fixture.h"
 #include "pc/keyboard.h"
 #include "pc/mouse_driver.h"
@@ -133,7 +134,56 @@ TEST(ScriptReading, BadLinesAreReportedWithTheirNumber) {
     }
 }
 
+TEST(ScriptReading, LinesAndScriptsBeyondTheirBoundsAreRefused) {
+    const std::string longest_type = "type " + std::string(MAX_SCRIPT_LINE_BYTES - 5, 'a');
+    const std::string longest_comment = "#" + std::string(MAX_SCRIPT_LINE_BYTES - 1, '-');
+    const std::string comments_to_the_bound = [] {
+        const std::string line = "# " + std::string(97, '.') + "\n";
+        std::string text;
+        while (text.size() + line.size() <= MAX_SCRIPT_BYTES) text += line;
+        return text;
+    }();
+    struct Case {
+        const char* what;
+        std::string text;
+        bool readable;
+        int error_line;
+    };
+    const Case cases[] = {
+        {"a type line at the bound", "key a\n" + longest_type + "\n", true, 0},
+        {"a type line one past it", "key a\n" + longest_type + "a\n", false, 2},
+        {"a comment one past it", longest_comment + "-\nkey a\n", false, 1},
+        {"a last line without its line end, past it", "key a\n" + longest_type + "a", false, 2},
+        {"a script at its bound", comments_to_the_bound, true, 0},
+        {"a script one byte past it", comments_to_the_bound + "#" + std::string(MAX_SCRIPT_BYTES - comments_to_the_bound.size(), '.'), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script s;
+        ScriptError e;
+        EXPECT_EQ(parse_script(c.text, &s, &e), c.readable);
+        if (!c.readable) {
+            EXPECT_EQ(e.line_number, c.error_line);
+        }
+    }
+}
+
 class HeadlessStartTest : public HeadlessTest {};
+
+TEST_F(HeadlessStartTest, ScriptsThatAreNoRegularFileOrTooLargeEndTheRunWithStatusTwo) {
+    // Given a FIFO that would hand over a good script, a directory, a device,
+    // and a file larger than a script may be
+    FifoFeeder fifo((dir / "fifo.script").string(), "key Enter\n");
+    ASSERT_TRUE(fifo.made);
+    const std::string large = (dir / "large.script").string();
+    std::ofstream(large, std::ios::binary) << std::string(MAX_SCRIPT_BYTES + 1, '#');
+    const std::string paths[] = {fifo.path, dir.string(), "/dev/null", "/dev/zero", large};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        // when each is the script, then the run ends at once as for an unreadable script
+        EXPECT_EXIT(start_headless("velmora", path, dir.string()), ::testing::ExitedWithCode(2), "cannot read the script");
+    }
+}
 
 TEST_F(HeadlessStartTest, UnreadableLineEndsTheRunWithStatusTwo) {
     write_script("key Enter\nwait 10\nkee Enter\n");

@@ -48,8 +48,13 @@ TEST(ProgramStart, ProgramsAreLookedForWithoutExtensionInTheLaunchersDirectory) 
         {"/opt/suite/launcher", '4', "/opt/suite/velmora"},
         {"/opt/suite/launcher", '1', "/opt/suite/dravik"},
         {"/opt/suite/launcher", '6', "/opt/suite/marrant"},
-        {"C:\\PLOT\\LAUNCHER.EXE", '2', "C:\\PLOT\\ostrel"},
         {"/home/u/my.suite/bin.d/launcher.x", '3', "/home/u/my.suite/bin.d/fennick"},
+        // The launcher's own path is a host path: a '\' or a "C:" is part of a name.
+        {"/tmp/plots\\2026/launcher", '4', "/tmp/plots\\2026/velmora"},
+        {"/tmp/end\\/launcher", '2', "/tmp/end\\/ostrel"},
+        {"/tmp/dir\\launcher", '4', "/tmp/velmora"},
+        {"/C:/suite/launcher", '5', "/C:/suite/quillby"},
+        {"C:\\PLOT\\LAUNCHER.EXE", '2', "ostrel"},
     };
     for (const Case& c : cases) {
         const LauncherEntry* entry = entry_for_key(c.key);

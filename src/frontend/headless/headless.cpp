@@ -6,11 +6,10 @@
 #include "frontend/headless/script.h"
 #include "frontend/headless/snapshot.h"
 #include "pc/machine.h"
+#include "pc/regular_file.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -149,13 +148,10 @@ void on_speaker(pc::Machine&, void* context, uint32_t divisor) {
 
 void on_child(pc::Machine&, void*) {}
 
+// A script that is no regular file (a FIFO, a device, a directory) or larger
+// than a script may be is unreadable; the open never waits.
 bool read_file(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    *text = contents.str();
-    return !in.bad();
+    return pc::read_regular_file(path, MAX_SCRIPT_BYTES, text) == pc::ReadResult::OK;
 }
 
 }  // namespace

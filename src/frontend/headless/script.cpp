@@ -9,6 +9,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -267,6 +268,10 @@ bool read_line(Reader& r, std::string_view line) {
 
 bool parse_script(std::string_view text, Script* script, ScriptError* error) {
     *script = Script{};
+    if (text.size() > MAX_SCRIPT_BYTES) {
+        *error = ScriptError{0, "the script is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes"};
+        return false;
+    }
     Reader r;
     r.script = script;
     while (!text.empty()) {
@@ -275,6 +280,11 @@ bool parse_script(std::string_view text, Script* script, ScriptError* error) {
         std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > MAX_SCRIPT_LINE_BYTES) {
+            *error = ScriptError{r.line_number, std::string(line.substr(0, 40)) + "... (longer than " +
+                                                    std::to_string(MAX_SCRIPT_LINE_BYTES) + " bytes)"};
+            return false;
+        }
         if (!read_line(r, line)) {
             *error = ScriptError{r.line_number, std::string(line)};
             return false;
