@@ -60,13 +60,26 @@ Enclosure square(const Enclosure& a) {
 
 namespace {
 
+// One corner's product with its outward neighbours when it is inexact.
+struct CornerProduct {
+    double lo = 0.0;
+    double hi = 0.0;
+};
+CornerProduct corner_product(double a, double b) {
+    const double p = a * b;
+    if (!std::isfinite(p) || product_exact(a, b, p)) return {p, p};
+    return {down(p), up(p)};
+}
+
 Enclosure multiply_defined(const Enclosure& a, const Enclosure& b) {
     if (!finite_bounds(a) || !finite_bounds(b)) return anything();
-    const double lo = min4(mul_down(a.lo, b.lo), mul_down(a.lo, b.hi), mul_down(a.hi, b.lo),
-                           mul_down(a.hi, b.hi));
-    const double hi = max4(mul_up(a.lo, b.lo), mul_up(a.lo, b.hi), mul_up(a.hi, b.lo),
-                           mul_up(a.hi, b.hi));
-    return checked_range(lo, hi);
+    if (a.lo == a.hi && b.lo == b.hi) {
+        const CornerProduct p = corner_product(a.lo, b.lo);
+        return checked_range(p.lo, p.hi);
+    }
+    const CornerProduct c[4] = {corner_product(a.lo, b.lo), corner_product(a.lo, b.hi),
+                                corner_product(a.hi, b.lo), corner_product(a.hi, b.hi)};
+    return checked_range(min4(c[0].lo, c[1].lo, c[2].lo, c[3].lo), max4(c[0].hi, c[1].hi, c[2].hi, c[3].hi));
 }
 
 Enclosure square_defined(const Enclosure& a) {

@@ -10,7 +10,9 @@
 //   Enclosure s = checked_range(-INF, 1.0);   // may be undefined (overflow)
 #pragma once
 
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -62,8 +64,15 @@ inline Enclosure checked(const Enclosure& e) {
     return r;
 }
 
-inline double down(double x) { return std::nextafter(x, -INF); }
-inline double up(double x) { return std::nextafter(x, INF); }
+// The next double below and above x (the bit patterns of doubles of one
+// sign are ordered like their values); infinities and NaN stay.
+inline double up(double x) {
+    if (!(x < INF)) return x;
+    if (x == 0.0) return std::numeric_limits<double>::denorm_min();
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    return std::bit_cast<double>(x > 0.0 ? bits + 1 : bits - 1);
+}
+inline double down(double x) { return -up(-x); }
 
 // k units in the last place of a magnitude (at least the smallest denormal).
 inline double ulps_of(double magnitude, double k) {

@@ -62,8 +62,11 @@ bool apply_stack(EnclosureStack& s, uint8_t code) {
 
 }  // namespace
 
+uint64_t enclosure_runs = 0;
+
 Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
                            uint8_t horizontal_variable, uint8_t vertical_variable, const AxisBox& box) {
+    ++enclosure_runs;
     if (std::isnan(box.x_lo) || std::isnan(box.x_hi) || std::isnan(box.y_lo) || std::isnan(box.y_hi))
         return anything();
     Enclosure inputs[MAX_VARIABLES];
@@ -119,31 +122,39 @@ int16_t proven_state(const Enclosure& result) {
     return BLOCK_UNPROVEN;
 }
 
+PixelCoordinates pixel_coordinates(int16_t width_px, int16_t height_px) {
+    PixelCoordinates at;
+    for (int16_t px = 0; px < width_px; ++px) at.x_of_column.push_back(get_window_coord(px, 0).x);
+    for (int16_t py = 0; py < height_px; ++py) at.y_of_row.push_back(get_window_coord(0, py).y);
+    return at;
+}
+
 // The mapping is linear, but its rounding is not promised to be monotone:
 // every column and row of the block is looked at.
-AxisBox pixel_block_box(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    const WindowPoint first = get_window_coord(left, top);
-    AxisBox box{first.x, first.x, first.y, first.y};
+AxisBox pixel_block_box(const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
+                        int16_t bottom) {
+    const double* xs = at.x_of_column.data();
+    const double* ys = at.y_of_row.data();
+    AxisBox box{xs[left], xs[left], ys[top], ys[top]};
     bool unordered = false;  // a NaN coordinate: nothing can be proven
-    for (int16_t px = left; px <= right; ++px) {
-        const double x = get_window_coord(px, top).x;
-        unordered = unordered || std::isnan(x);
-        box.x_lo = std::fmin(box.x_lo, x);
-        box.x_hi = std::fmax(box.x_hi, x);
+    for (int px = left; px <= right; ++px) {
+        unordered = unordered || std::isnan(xs[px]);
+        box.x_lo = std::min(box.x_lo, xs[px]);
+        box.x_hi = std::max(box.x_hi, xs[px]);
     }
-    for (int16_t py = top; py <= bottom; ++py) {
-        const double y = get_window_coord(left, py).y;
-        unordered = unordered || std::isnan(y);
-        box.y_lo = std::fmin(box.y_lo, y);
-        box.y_hi = std::fmax(box.y_hi, y);
+    for (int py = top; py <= bottom; ++py) {
+        unordered = unordered || std::isnan(ys[py]);
+        box.y_lo = std::min(box.y_lo, ys[py]);
+        box.y_hi = std::max(box.y_hi, ys[py]);
     }
     if (unordered) box.x_lo = std::numeric_limits<double>::quiet_NaN();
     return box;
 }
 
 int16_t exact_block_state(const RelationCode& code, const Variable* variables,
-                          uint8_t horizontal_variable, uint8_t vertical_variable, int16_t left,
-                          int16_t top, int16_t right, int16_t bottom) {
-    const AxisBox box = pixel_block_box(left, top, right, bottom);
+                          uint8_t horizontal_variable, uint8_t vertical_variable,
+                          const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
+                          int16_t bottom) {
+    const AxisBox box = pixel_block_box(at, left, top, right, bottom);
     return proven_state(enclose_relation(code, variables, horizontal_variable, vertical_variable, box));
 }

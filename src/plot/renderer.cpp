@@ -86,11 +86,12 @@ void render(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t 
 // Exact plotting: a block is filled whole only when its state is proven for
 // every pixel; any other block is split down to pixels, each sampled. Blocks
 // of a few pixels are sampled at once, which costs less than a proof.
-constexpr int EXACT_SAMPLED_PIXELS = 4;
+constexpr int EXACT_SAMPLED_PIXELS = 12;
 static_assert(BLOCK_TRUE == POINT_TRUE && BLOCK_FALSE == POINT_FALSE &&
               BLOCK_UNDEFINED == POINT_UNDEFINED);
 
-void render_exact(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+void render_exact(RenderPass& pass, const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
+                  int16_t bottom) {
     if (right >= pass.width_px) right = static_cast<int16_t>(pass.width_px - 1);
     if (bottom >= pass.height_px) bottom = static_cast<int16_t>(pass.height_px - 1);
     if ((right - left + 1) * (bottom - top + 1) <= EXACT_SAMPLED_PIXELS) {
@@ -99,18 +100,18 @@ void render_exact(RenderPass& pass, int16_t left, int16_t top, int16_t right, in
         return;
     }
     const int16_t proven = exact_block_state(relation_code, settings.variables, settings.horizontal_variable,
-                                             settings.vertical_variable, left, top, right, bottom);
+                                             settings.vertical_variable, at, left, top, right, bottom);
     if (proven != BLOCK_UNPROVEN) {
         fill_block(pass, proven, left, top, right, bottom);
         return;
     }
     const auto mid_x = static_cast<int16_t>((left + right) >> 1);
     const auto mid_y = static_cast<int16_t>((top + bottom) >> 1);
-    render_exact(pass, left, top, mid_x, mid_y);
-    if (mid_x < right) render_exact(pass, static_cast<int16_t>(mid_x + 1), top, right, mid_y);
-    if (mid_y < bottom) render_exact(pass, left, static_cast<int16_t>(mid_y + 1), mid_x, bottom);
+    render_exact(pass, at, left, top, mid_x, mid_y);
+    if (mid_x < right) render_exact(pass, at, static_cast<int16_t>(mid_x + 1), top, right, mid_y);
+    if (mid_y < bottom) render_exact(pass, at, left, static_cast<int16_t>(mid_y + 1), mid_x, bottom);
     if (mid_x < right && mid_y < bottom)
-        render_exact(pass, static_cast<int16_t>(mid_x + 1), static_cast<int16_t>(mid_y + 1), right, bottom);
+        render_exact(pass, at, static_cast<int16_t>(mid_x + 1), static_cast<int16_t>(mid_y + 1), right, bottom);
 }
 
 }  // namespace
@@ -141,6 +142,7 @@ void plot_relation() {
     const int16_t block_height_px = settings.vertical_resolution;
     RenderPass pass = start_pass();
     const bool exact = (settings.flags & FLAG_EXACT) != 0;
+    const PixelCoordinates coordinates = exact ? pixel_coordinates(pass.width_px, pass.height_px) : PixelCoordinates{};
 
     int16_t mouse_x = 0;
     int16_t mouse_y = 0;
@@ -149,7 +151,7 @@ void plot_relation() {
             // The only poll of the pass: any key or click ends the plot here.
             if (wait_for_input(INPUT_POLL, &mouse_x, &mouse_y) != 0) return;
             if (exact) {
-                render_exact(pass, col, row, static_cast<int16_t>(col + block_width_px - 1),
+                render_exact(pass, coordinates, col, row, static_cast<int16_t>(col + block_width_px - 1),
                              static_cast<int16_t>(row + block_height_px - 1));
                 continue;
             }

@@ -48,16 +48,17 @@ TEST_F(ExactRendererTest, PictureEqualsSamplingEveryPixel) {
     struct Case {
         const char* text;
         uint8_t resolution_x, resolution_y;
+        uint64_t samples_below;  // bands everywhere need many
     };
     const Case cases[] = {
-        {"sin(x*y) > cos(x)", 16, 12},
-        {"y = floor(x)", 16, 12},
-        {"if(x > 0, sqrt(x) - y, isreal(ln(y)))", 255, 255},
+        {"sin(x*y) > cos(x)", 16, 12, 640 * 480 / 2},
+        {"y = floor(x)", 16, 12, 640 * 480 / 20},
+        {"if(x > 0, sqrt(x) - y, isreal(ln(y)))", 255, 255, 640 * 480 / 20},
     };
     for (const Case& c : cases) {
         expect_exact_equals_every_pixel(c.text, c.resolution_x, c.resolution_y);
-        // with far fewer samples than pixels
-        EXPECT_LT(exact_samples, 640u * 480u / 4u) << c.text;
+        // with fewer samples than pixels
+        EXPECT_LT(exact_samples, c.samples_below) << c.text;
     }
 }
 
