@@ -1,8 +1,9 @@
 // Exact plotting end to end: for each relation of a corpus (thin bands, tiny
 // islands, x = y, y = floor(x), undefined halves, if and isreal, Bessel, a
-// text of 201 characters) velmora plots it once at 1 x 1 and once with
-// "Exact plot" on, in a fresh run each, and the two pictures must be equal
-// pixel for pixel. And the flag travels in a relation file.
+// text of 201 characters), each naming x first so that x is the horizontal
+// axis, velmora plots it once at 1 x 1 and once with "Exact plot" on, in a
+// fresh run each, and the two pictures must be equal pixel for pixel. And
+// the flag travels in a relation file.
 
 #include "program_run.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,13 +32,20 @@ struct ExactCase {
     int resolution_x, resolution_y;  // of the exact plot
 };
 
-constexpr Area SMALL{1.0, 1.0005, 2.0, 2.0004};
+// j_0(x*y) = 0.6 where x*y = 1.33818, inside this small area.
+constexpr Area SMALL{1.0, 1.0005, 1.3379, 1.3385};
 constexpr Area HUGE_AREA{-1e300, 1e300, -7.5e299, 7.5e299};
-constexpr Area OFFSET{999990.0, 1000010.0, -999992.5, -999977.5};
+// One unit per row, far from 0, so that y + 2000000 meets floor(x) on many rows.
+constexpr Area OFFSET{999990.0, 1000010.0, -1000200.0, -999721.0};
+// One unit per pixel on 640 x 200: x = y on a diagonal of whole numbers,
+// where x + y is even and the checkerboard sets the pixel.
+constexpr Area PIXELS_200{0.0, 639.0, 1.0, 200.0};
+
+void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.name; }
 
 // A relation of exactly 201 characters: a band padded with zero terms.
 std::string text_of_201_characters() {
-    std::string text = "abs(y-sin(x)*3)<0.2";
+    std::string text = "abs(sin(x)*3-y)<0.2";
     while (text.size() + 4 <= 201) text += "+0*x";
     text.append(201 - text.size(), ' ');
     return text;
@@ -108,11 +117,11 @@ TEST_P(ExactPlotE2e, PictureEqualsThePlotOfEveryPixel) {
 const ExactCase CASES[] = {
     {"thin_band", "abs(x*x-y-3)<0.02", false, "17,3", 640, 480, nullptr, 16, 12},
     {"tiny_islands", "x 7 * sin y 7 * sin * 0.995 >", true, "15,3", 640, 350, nullptr, 16, 8},
-    {"diagonal_huge", "x=y", false, "6,3", 640, 200, &HUGE_AREA, 16, 5},
-    {"floor_offset", "y+1999980=floor(x)", false, "17,3", 640, 480, &OFFSET, 255, 255},
+    {"diagonal", "x=y", false, "6,3", 640, 200, &PIXELS_200, 16, 5},
+    {"floor_offset", "floor(x)=y+2000000", false, "17,3", 640, 480, &OFFSET, 255, 255},
     {"undefined_half", "x sqrt y >", true, "15,3", 640, 350, nullptr, 16, 8},
-    {"if_isreal", "if(x>0,isreal(ln(y)),y>x*x/4)", false, "6,3", 640, 200, nullptr, 7, 13},
-    {"bessel_small", "j_0(x*y*5)>0.6", false, "17,3", 640, 480, &SMALL, 16, 12},
+    {"if_isreal_huge", "if(x>0,isreal(ln(y)),y>x*x/4e300)", false, "6,3", 640, 200, &HUGE_AREA, 7, 13},
+    {"bessel_small", "j_0(x*y)>0.6", false, "17,3", 640, 480, &SMALL, 16, 12},
     {"text_201", text_of_201_characters(), false, "15,3", 640, 350, nullptr, 16, 8},
 };
 
