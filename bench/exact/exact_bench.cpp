@@ -3,9 +3,9 @@
 // equal) and one exact plot at 16 x 12, with the point evaluations and the
 // enclosure runs per pixel and the time against the 1 x 1 plot measured in
 // the same run. The first relations are smooth; the last ones are the worst
-// cases: edges in almost every small block, a function without a tight
-// enclosure (y_0 may be undefined anywhere right of 0), and an operand met
-// twice, whose enclosures cannot know they are equal.
+// cases: edges in almost every small block, and an operand met twice, whose
+// enclosures cannot know they are equal. y_0 has no tight enclosure between
+// 0 and 1 only.
 //
 // The machine runs with no front end: every poll finds no input.
 #include "display/display.h"
@@ -41,7 +41,7 @@ constexpr std::array<Relation, 12> RELATIONS{{
     {"thin_band", "abs(x*x - y - 3) < 0.02"},
     {"islands", "sin(7*x)*sin(7*y) > 0.995"},
     {"worst_fine_waves", "sin(40*x*y) > 0"},
-    {"worst_bessel_y", "y_0(x) > y"},
+    {"bessel_y", "y_0(x) > y"},
     {"branches", "if(x > 0, sqrt(x), 0) > y"},
     {"worst_dependency", "x - x = 0"},
 }};

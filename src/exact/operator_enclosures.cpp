@@ -123,17 +123,22 @@ double sign_of(double a) { return a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0); }
 // infinite once the product overflows; the raw bounds keep the infinity.
 Enclosure factorial_raw(const Enclosure& a) { return values(factorial(a.lo), factorial(a.hi)); }
 
-// A Bessel function of the first kind of integer order is bounded by 1 and
-// has a slope of at most 1: its value at the middle, plus the slope times
-// the half width, plus the library's error at both places.
-Enclosure bessel_first_kind(double (*at)(double, int), int n, const Enclosure& b) {
-    if (!finite_bounds(b)) return maybe_undefined(values(-1.0, 1.0));
+// A function with |f| <= bound and |f'| <= slope on the range: the
+// library's value at the middle, plus the slope times the half width, plus
+// the library's error at both places.
+Enclosure lipschitz_around_middle(double v_at_middle, double slope, double bound, const Enclosure& b) {
     const double mid = b.lo + (b.hi - b.lo) * 0.5;
     const double half_width = up(std::max(mid - b.lo, b.hi - mid));
-    const double v = at(mid, n);
-    const double spread = up(half_width + 2.0 * BESSEL_ABSOLUTE_ERROR);
-    const double limit = 1.0 + BESSEL_ABSOLUTE_ERROR;
-    return values(std::max(down(v - spread), -limit), std::min(up(v + spread), limit));
+    const double spread = up(up(slope * half_width) + 2.0 * BESSEL_ABSOLUTE_ERROR);
+    const double limit = bound + BESSEL_ABSOLUTE_ERROR;
+    return values(std::max(down(v_at_middle - spread), -limit), std::min(up(v_at_middle + spread), limit));
+}
+
+// Bessel functions of the first kind of integer order are bounded by 1 and
+// have a slope of at most 1.
+Enclosure bessel_first_kind(double (*at)(double, int), int n, const Enclosure& b) {
+    if (!finite_bounds(b)) return maybe_undefined(values(-1.0, 1.0));
+    return lipschitz_around_middle(at(b.lo + (b.hi - b.lo) * 0.5, n), 1.0, 1.0, b);
 }
 double jn_at(double x, int n) { return ::jn(n, x); }
 
@@ -306,13 +311,19 @@ UNARY(OPC_ATANH) {
 
 UNARY(OPC_J0) { return bessel_first_kind(jn_at, 0, a); }
 UNARY(OPC_J1) { return bessel_first_kind(jn_at, 1, a); }
-// Unbounded near zero and without a simple slope bound: any value where
-// defined, and undefined at zero and below.
-UNARY(OPC_Y0) {
+// From 1 on, |Y0| and |Y1| stay below 1, |Y0'| = |Y1| below 1 and
+// |Y1'| = |Y0 - Y1 / x| below 2; nearer 0 they are unbounded: any value.
+// Undefined at 0 and below; y1 also overflows just above 0.
+Enclosure bessel_second_kind(double (*at)(double), double slope, double always_defined_from,
+                             const Enclosure& a) {
     if (a.hi <= 0.0) return never_defined();
-    return Enclosure{-LARGEST, LARGEST, true, true};
+    if (a.lo >= 1.0 && a.hi <= LARGEST) return lipschitz_around_middle(at(a.lo + (a.hi - a.lo) * 0.5), slope, 1.0, a);
+    return Enclosure{-LARGEST, LARGEST, true, !(a.lo >= always_defined_from)};
 }
-UNARY(OPC_Y1) { return unary_enclosure<OPC_Y0>(a); }
+double lib_y0(double x) { return ::y0(x); }
+double lib_y1(double x) { return ::y1(x); }
+UNARY(OPC_Y0) { return bessel_second_kind(lib_y0, 1.0, std::numeric_limits<double>::denorm_min(), a); }
+UNARY(OPC_Y1) { return bessel_second_kind(lib_y1, 2.0, 1e-300, a); }
 
 // --- binary arithmetic: a and b are the defined parts -----------------------------------
 
