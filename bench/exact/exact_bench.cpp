@@ -121,12 +121,41 @@ void BM_plot(benchmark::State& state) {
     state.counters["vs_1x1"] = seconds / plots / baseline;
 }
 
+// The longest time between two polls of an exact plot: top-level blocks of
+// 255 x 255 pixels with edges everywhere, for a relation of 201 characters.
+void BM_worst_block(benchmark::State& state) {
+    static char text[MAX_FUNCTION_LENGTH + 1] = "sin(40*x*y)>0";
+    while (std::strlen(text) + 4 <= size_t(MAX_FUNCTION_LENGTH)) std::strcat(text, "+0*x");
+    start_machine();
+    settings = RelationSettings{};
+    reset_plot_area(settings);
+    settings.horizontal_resolution = settings.vertical_resolution = 255;
+    settings.flags |= FLAG_EXACT;
+    std::snprintf(settings.function_text, sizeof settings.function_text, "%s", text);
+    if (parse_algebraic(settings.function_text, relation_code, settings.variables, settings.variable_count) ==
+        nullptr) {
+        state.SkipWithError("relation does not compile");
+        return;
+    }
+    settings.horizontal_variable = 0;
+    settings.vertical_variable = 1;
+    draw_axes();
+    const auto start = Clock::now();
+    for (auto _ : state) plot_relation();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // 640 x 480 holds two full blocks of 255 x 255 and four clipped ones:
+    // the full ones are 65025 of the 307200 pixels each.
+    state.counters["ms/full block"] = seconds / double(state.iterations()) * 1e3 * 65025.0 / PIXELS;
+    state.SetLabel(std::to_string(std::strlen(text)) + " characters, 255x255 blocks");
+}
+
 void relations_and_modes(benchmark::internal::Benchmark* b) {
     for (int64_t r = 0; r < int64_t(RELATIONS.size()); ++r)
         for (int64_t m : {DEFAULT_16X12, EVERY_PIXEL, EXACT_16X12}) b->Args({r, m});
 }
 
 BENCHMARK(BM_plot)->Apply(relations_and_modes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_worst_block)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
