@@ -375,11 +375,14 @@ BINARY(OPC_POW) {
 // remainder rises with a; otherwise it keeps a's sign, below |a| and |b|.
 BINARY(OPC_MOD) {
     if (!finite_bounds(a) || !finite_bounds(b)) return anything();
+    // Both ends lie between the same two multiples exactly when the remainders
+    // differ by what the ends differ by (a multiple of m between them would
+    // take m off, far more than the rounding of a width below m * 2^40).
     if (b.lo == b.hi && b.lo != 0.0) {
         const double m = std::fabs(b.lo);
-        const double q_lo = std::trunc(a.lo / m), q_hi = std::trunc(a.hi / m);
         const double r_lo = std::fmod(a.lo, m), r_hi = std::fmod(a.hi, m);
-        if (q_lo == q_hi && std::fabs(q_lo) < 0x1p50 && r_lo <= r_hi) return values(r_lo, r_hi);
+        const double width = a.hi - a.lo;
+        if (width < m * 0x1p40 && r_lo <= r_hi && r_hi - r_lo == width) return values(r_lo, r_hi);
     }
     const double b_max = std::max(std::fabs(b.lo), std::fabs(b.hi));
     const double lo = a.lo < 0.0 ? -std::min(-a.lo, b_max) : 0.0;

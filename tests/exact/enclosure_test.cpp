@@ -120,6 +120,16 @@ TEST(Enclosure, OutwardRoundingIsExactOnlyWhereTheOperationIs) {
     EXPECT_LT(div_down(1.0, 3.0), div_up(1.0, 3.0));
 }
 
+// Ends just below two multiples of the divisor have remainders in order,
+// but the multiple between them gives 0.
+TEST(Enclosure, RemainderOverAMultipleHoldsZero) {
+    for (const double m : {3.0, 0.1, 7.3}) {
+        const Enclosure a = values(std::nextafter(m, 0.0), std::nextafter(2.0 * m, 0.0));
+        const Enclosure r = enclose_binary(OPC_MOD, a, values(m, m));
+        EXPECT_TRUE(r.defined && r.lo <= 0.0 && r.hi >= std::fmod(a.lo, m)) << m;
+    }
+}
+
 // The factorial enclosure bounds by the ends of a range.
 TEST(Enclosure, FactorialNeverDecreases) {
     for (double n = -1.0; n <= 172.0; n += 1.0) EXPECT_LE(factorial(n), factorial(n + 1.0)) << n;
