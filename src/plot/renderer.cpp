@@ -7,6 +7,7 @@
 
 #include "console/input.h"
 #include "display/display.h"
+#include "exact/exact_relation.h"
 #include "expr/expr.h"
 #include "shell/relation_settings.h"
 
@@ -82,6 +83,37 @@ void render(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t 
     }
 }
 
+// Exact plotting: a block is filled whole only when its state is proven for
+// every pixel; any other block is split down to pixels, each sampled. Blocks
+// of a few pixels are sampled at once, which costs less than a proof.
+constexpr int EXACT_SAMPLED_PIXELS = 12;
+static_assert(BLOCK_TRUE == POINT_TRUE && BLOCK_FALSE == POINT_FALSE &&
+              BLOCK_UNDEFINED == POINT_UNDEFINED);
+
+void render_exact(RenderPass& pass, const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
+                  int16_t bottom) {
+    if (right >= pass.width_px) right = static_cast<int16_t>(pass.width_px - 1);
+    if (bottom >= pass.height_px) bottom = static_cast<int16_t>(pass.height_px - 1);
+    if ((right - left + 1) * (bottom - top + 1) <= EXACT_SAMPLED_PIXELS) {
+        for (int16_t py = top; py <= bottom; ++py)
+            for (int16_t px = left; px <= right; ++px) fill_block(pass, sample_point(px, py), px, py, px, py);
+        return;
+    }
+    const int16_t proven = exact_block_state(relation_code, settings.variables, settings.horizontal_variable,
+                                             settings.vertical_variable, at, left, top, right, bottom);
+    if (proven != BLOCK_UNPROVEN) {
+        fill_block(pass, proven, left, top, right, bottom);
+        return;
+    }
+    const auto mid_x = static_cast<int16_t>((left + right) >> 1);
+    const auto mid_y = static_cast<int16_t>((top + bottom) >> 1);
+    render_exact(pass, at, left, top, mid_x, mid_y);
+    if (mid_x < right) render_exact(pass, at, static_cast<int16_t>(mid_x + 1), top, right, mid_y);
+    if (mid_y < bottom) render_exact(pass, at, left, static_cast<int16_t>(mid_y + 1), mid_x, bottom);
+    if (mid_x < right && mid_y < bottom)
+        render_exact(pass, at, static_cast<int16_t>(mid_x + 1), static_cast<int16_t>(mid_y + 1), right, bottom);
+}
+
 }  // namespace
 
 int16_t sample_point(int16_t px, int16_t py) {
@@ -109,6 +141,8 @@ void plot_relation() {
     const int16_t block_width_px = settings.horizontal_resolution;
     const int16_t block_height_px = settings.vertical_resolution;
     RenderPass pass = start_pass();
+    const bool exact = (settings.flags & FLAG_EXACT) != 0;
+    const PixelCoordinates coordinates = exact ? pixel_coordinates(pass.width_px, pass.height_px) : PixelCoordinates{};
 
     int16_t mouse_x = 0;
     int16_t mouse_y = 0;
@@ -116,6 +150,11 @@ void plot_relation() {
         for (int16_t col = 0; col < pass.width_px; col = static_cast<int16_t>(col + block_width_px)) {
             // The only poll of the pass: any key or click ends the plot here.
             if (wait_for_input(INPUT_POLL, &mouse_x, &mouse_y) != 0) return;
+            if (exact) {
+                render_exact(pass, coordinates, col, row, static_cast<int16_t>(col + block_width_px - 1),
+                             static_cast<int16_t>(row + block_height_px - 1));
+                continue;
+            }
             render(pass, col, row, static_cast<int16_t>(col + block_width_px - 1),
                    static_cast<int16_t>(row + block_height_px - 1), CORNER_NONE, POINT_FALSE);
         }

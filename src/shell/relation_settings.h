@@ -15,6 +15,7 @@ inline constexpr uint8_t RELATION_SIGNATURE = 0x52;  // 'R'
 inline constexpr uint16_t FLAG_SHOW_AXIS = 0x0001;
 inline constexpr uint16_t FLAG_GRID = 0x0002;
 inline constexpr uint16_t FLAG_RPN = 0x0004;
+// Blocks are filled whole only when proven for every pixel (exact/).
 inline constexpr uint16_t FLAG_EXACT = 0x0008;
 
 // The plotting area: the lower-left corner, then the upper-right corner.

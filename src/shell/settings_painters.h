@@ -35,6 +35,7 @@ void paint_vertical_resolution();
 void paint_axis_box();
 void paint_grid_box();
 void paint_overlay_box();
+void paint_exact_box();
 void paint_area_heading();
 void paint_reset_area();
 void paint_x_min();

@@ -63,11 +63,14 @@ TEST(SettingsClicks, CheckBoxesToggleWhereClicked) {
                                   "click left\n"
                                   "cell 14 40\n"
                                   "click left\n"
+                                  "cell 15 20\n"
+                                  "click left\n"
                                   "snapshot boxes\n");
     // The grid is set but not shown while the axes are off
     EXPECT_EQ(text_at(run, "boxes", 12, 1, 14), " ( ) Show Axis");
     EXPECT_EQ(text_at(run, "boxes", 13, 1, 9), " ( ) Grid");
-    EXPECT_EQ(text_at(run, "boxes", 14, 1, 18), ">(X) Overlay graph");
+    EXPECT_EQ(text_at(run, "boxes", 14, 1, 18), " (X) Overlay graph");
+    EXPECT_EQ(text_at(run, "boxes", 15, 1, 15), ">(X) Exact plot");
 }
 
 TEST(SettingsClicks, PurgeIsDoneByItsItemNotByTheHeading) {

@@ -51,7 +51,8 @@ const ClickCase CLICK_CASES[] = {
     {10, 2, 0, true, SECTION_STYLE, ITEM_HORIZONTAL_RESOLUTION, true},
     {13, 3, 0, true, SECTION_STYLE, ITEM_GRID, true},
     {14, 40, 0, true, SECTION_STYLE, ITEM_OVERLAY, true},
-    {15, 2, 0, false, 0, 0, false},
+    {15, 2, 0, true, SECTION_STYLE, ITEM_EXACT, true},
+    {16, 2, 0, false, 0, 0, false},
     // The area: the heading opens y min (or y max on its right), the bounds
     // open their editors without the acting code.
     {20, 5, 0, true, SECTION_AREA, ITEM_Y_MIN, false},

@@ -37,7 +37,7 @@ TEST_F(SettingsScreenTest, FreshStartPaintsEveryLineAtItsPlace) {
         padded(" (X) Show Axis"),
         padded(" ( ) Grid"),
         padded(" ( ) Overlay graph"),
-        padded(""),
+        padded(" ( ) Exact plot"),
         padded(""),
         padded(""),
         padded(""),
@@ -77,13 +77,18 @@ TEST_F(SettingsScreenTest, CheckBoxesFollowTheirFlags) {
         const char* axis;
         const char* grid;
         const char* overlay_box;
+        const char* exact_box;
     };
     const Case cases[] = {
-        {FLAG_SHOW_AXIS, 0, "( ) RPN notation", "(X) Show Axis", "( ) Grid", "( ) Overlay graph"},
+        {FLAG_SHOW_AXIS, 0, "( ) RPN notation", "(X) Show Axis", "( ) Grid", "( ) Overlay graph",
+         "( ) Exact plot"},
         // The grid shows only with the axes on.
-        {FLAG_GRID, 0, "( ) RPN notation", "( ) Show Axis", "( ) Grid", "( ) Overlay graph"},
+        {FLAG_GRID, 0, "( ) RPN notation", "( ) Show Axis", "( ) Grid", "( ) Overlay graph",
+         "( ) Exact plot"},
         {FLAG_GRID | FLAG_SHOW_AXIS | FLAG_RPN, 1, "(X) RPN notation", "(X) Show Axis", "(X) Grid",
-         "(X) Overlay graph"},
+         "(X) Overlay graph", "( ) Exact plot"},
+        {FLAG_EXACT, 0, "( ) RPN notation", "( ) Show Axis", "( ) Grid", "( ) Overlay graph",
+         "(X) Exact plot"},
     };
     for (const Case& c : cases) {
         settings.flags = c.flags;
@@ -92,10 +97,12 @@ TEST_F(SettingsScreenTest, CheckBoxesFollowTheirFlags) {
         paint_axis_box();
         paint_grid_box();
         paint_overlay_box();
+        paint_exact_box();
         EXPECT_EQ(cells(4, 2, 16), c.notation) << c.flags;
         EXPECT_EQ(cells(12, 2, 13), c.axis) << c.flags;
         EXPECT_EQ(cells(13, 2, 8), c.grid) << c.flags;
         EXPECT_EQ(cells(14, 2, 17), c.overlay_box) << c.flags;
+        EXPECT_EQ(cells(15, 2, 14), c.exact_box) << c.flags;
     }
 }
 
