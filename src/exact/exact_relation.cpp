@@ -123,9 +123,15 @@ int16_t proven_state(const Enclosure& result) {
 }
 
 PixelCoordinates pixel_coordinates(int16_t width_px, int16_t height_px) {
+    return pixel_coordinates_of(0, 0, static_cast<int16_t>(width_px - 1), static_cast<int16_t>(height_px - 1));
+}
+
+PixelCoordinates pixel_coordinates_of(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     PixelCoordinates at;
-    for (int16_t px = 0; px < width_px; ++px) at.x_of_column.push_back(get_window_coord(px, 0).x);
-    for (int16_t py = 0; py < height_px; ++py) at.y_of_row.push_back(get_window_coord(0, py).y);
+    at.left_px = left;
+    at.top_px = top;
+    for (int px = left; px <= right; ++px) at.x_of_column.push_back(get_window_coord(int16_t(px), 0).x);
+    for (int py = top; py <= bottom; ++py) at.y_of_row.push_back(get_window_coord(0, int16_t(py)).y);
     return at;
 }
 
@@ -133,8 +139,8 @@ PixelCoordinates pixel_coordinates(int16_t width_px, int16_t height_px) {
 // every column and row of the block is looked at.
 AxisBox pixel_block_box(const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
                         int16_t bottom) {
-    const double* xs = at.x_of_column.data();
-    const double* ys = at.y_of_row.data();
+    const double* xs = at.x_of_column.data() - at.left_px;
+    const double* ys = at.y_of_row.data() - at.top_px;
     AxisBox box{xs[left], xs[left], ys[top], ys[top]};
     bool unordered = false;  // a NaN coordinate: nothing can be proven
     for (int px = left; px <= right; ++px) {

@@ -49,16 +49,21 @@ Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
 // else BLOCK_UNPROVEN.
 int16_t proven_state(const Enclosure& result);
 
-// The window coordinates (get_window_coord) of every column and row of a
-// screen, taken once per plot: x follows the column, y the row.
+// The window coordinates (get_window_coord) of the columns and rows of a
+// screen, or of one part of it, taken once per plot: x follows the column,
+// y the row; the first column is left_px, the first row top_px.
 struct PixelCoordinates {
+    int16_t left_px = 0;
+    int16_t top_px = 0;
     std::vector<double> x_of_column;
     std::vector<double> y_of_row;
 };
 PixelCoordinates pixel_coordinates(int16_t width_px, int16_t height_px);
+// The same for the inclusive pixel rectangle (left, top)-(right, bottom) only.
+PixelCoordinates pixel_coordinates_of(int16_t left, int16_t top, int16_t right, int16_t bottom);
 
 // The box of the coordinates of the pixel block (left, top)-(right, bottom),
-// inclusive, inside the screen of the coordinates.
+// inclusive, inside the rectangle of the coordinates.
 AxisBox pixel_block_box(const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
                         int16_t bottom);
 
