@@ -349,3 +349,26 @@ TEST(RenderE2e, ARelationFileDrawsAsRetrievedAndPlotted) {
     // Then the picture is velmora's plot
     EXPECT_EQ(differing_pixels(plot, read_png(dir + "/sine.png")), 0);
 }
+
+TEST(RenderE2e, AnAreaWithoutExtentIsDrawnAsVelmoraShowsIt) {
+    // Given a relation file whose x min and x max are both 3, saved by velmora,
+    // and velmora's picture of it (the caption and the y axis, no shading)
+    const std::string work = make_temp_dir();
+    RunOptions in_work;
+    in_work.working_dir = work;
+    const ProgramRun velmora = run_headless(
+        "velmora", in_work,
+        "type x < y\nkey F5\nkey Down\ntype 3\nkey Enter\ntype -3\nkey Enter\ntype 3\nkey Enter\ntype 3\n"
+        "key Enter\nkey Ctrl+P\nkey Esc\nkey Ctrl+V\nsnapshot view\nkey Esc\nkey Ctrl+S\ntype FLAT\nkey Enter\n");
+    const std::string saved = work + "/FLAT.REL";
+    ASSERT_TRUE(exists(saved)) << velmora.standard_error;
+    const IndexedImage plot = read_png(velmora.snapshot_path("view", ".png"));
+
+    // When velmora-render draws the file
+    const std::string dir = picture_dir();
+    const CommandRun run = render(dir, {"--file", saved, "-o", "flat.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // Then it leaves the relation unshaded, as velmora does
+    EXPECT_EQ(differing_pixels(plot, read_png(dir + "/flat.png")), 0);
+}
