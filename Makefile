@@ -7,12 +7,14 @@ FUZZ_BUILD_DIR ?= build/fuzz
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS   ?= 60
 
-# Debian packages the build, the tests and the benchmarks need.
+# Debian packages the build, the tests and the benchmarks need (and npm, unless
+# the installed Node.js brings its own).
 PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
            googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
-           clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil
+           clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil \
+           emscripten node-acorn nodejs chromium
 
-.PHONY: all deps run test bench fuzz docs clean
+.PHONY: all deps run test bench fuzz docs web clean
 
 all: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
@@ -23,6 +25,7 @@ deps:
 	for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
+	command -v npm >/dev/null 2>&1 || missing="$$missing npm"; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing:$$missing"; \
@@ -56,6 +59,15 @@ fuzz: deps
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/found/$$name $$corpus || exit 1; \
 	done
+
+# The page: both programs compiled to WebAssembly by emscripten, with the page
+# itself, in build/web/ (serve that folder with any static server).
+WEB_BUILD_DIR ?= build/emscripten
+WEB_PAGE_DIR  ?= build/web
+web: deps
+	emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_SDL=OFF \
+	  -DVELMORA_WEB_PAGE_DIR=$(abspath $(WEB_PAGE_DIR)) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD_DIR) -j $(JOBS) --target web_page
 
 # The README's screenshots: velmora run headless on docs/scripts/*.script, its
 # snapshots drawn as the window shows them (4:3) into docs/NAME-SNAPSHOT.png.
