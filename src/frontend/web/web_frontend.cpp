@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Implemented by web_library.js. Those marked "suspends" return to the
@@ -151,7 +152,8 @@ void host_waiting(pc::Machine& m, void*) {
     WebRun& run = the_run();
     take_input(m, run);
     present_if_due(m, run, false);
-    web_note_waiting(1);
+    // Waiting with the picture shown: what the page's tests wait for.
+    web_note_waiting(m.video.changed ? 0 : 1);
     web_sleep(WAIT_SLICE_MS, 1);
     web_note_waiting(0);
     run.last_yield_ms = elapsed_ms(run);
@@ -212,6 +214,9 @@ int run_with_front_end(const ProgramIdentity& program, int argc, char** argv, Pr
     // The programs and their data live in /bin; the current directory is the
     // page's file store.
     m.dos.program_path = std::string("/bin/") + program.name;
+    // The runtime starts with a umask that leaves new files unreadable, even to
+    // the page that offers them for download.
+    umask(022);
     pc::configure_from_environment(m);
 
     WebRun& run = the_run();

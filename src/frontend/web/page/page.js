@@ -86,23 +86,85 @@
   }
 
   // --- files --------------------------------------------------------------------
-  function syncFiles(instance, populate) {
-    return new Promise((resolve) => {
-      if (!instance || !instance.module || instance.syncing) return resolve(false);
-      instance.syncing = true;
-      instance.module.FS.syncfs(populate, (error) => {
-        instance.syncing = false;
-        if (error) statusText.textContent = 'The browser did not keep the files: ' + error;
-        resolve(!error);
-      });
+  // The directory lives in the module's memory file system; IndexedDB keeps a
+  // copy, one record per file. A store takes the directory's state in one
+  // synchronous step, so a program writing meanwhile never tears it.
+  const DB_NAME = 'velmora-files', DB_STORE = 'files';
+  let database = null;
+  function openDatabase() {
+    if (database) return database;
+    database = new Promise((resolve, reject) => {
+      const request = indexedDB.open(DB_NAME, 1);
+      request.onupgradeneeded = () => request.result.createObjectStore(DB_STORE);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
     });
+    return database;
+  }
+  function transactionDone(tx) {
+    return new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onerror = tx.onabort = () => reject(tx.error); });
+  }
+  function directoryState(FS) {
+    const state = new Map();
+    for (const name of FS.readdir(FILES_DIR)) {
+      if (name === '.' || name === '..') continue;
+      const path = FILES_DIR + '/' + name;
+      const stat = FS.stat(path);
+      if (FS.isFile(stat.mode)) state.set(name, { stamp: stat.mtime.getTime() + ':' + stat.size, path });
+    }
+    return state;
+  }
+  // Fills the directory from the store; resolves to the stamps it wrote.
+  async function loadFiles(FS) {
+    const tx = (await openDatabase()).transaction(DB_STORE, 'readonly');
+    const store = tx.objectStore(DB_STORE);
+    const [names, records] = await Promise.all([store.getAllKeys(), store.getAll()].map((r) =>
+      new Promise((resolve, reject) => { r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error); })));
+    names.forEach((name, i) => FS.writeFile(FILES_DIR + '/' + name, records[i]));
+    return directoryState(FS);
+  }
+  // Writes what changed since the last store and drops what is gone.
+  function storeFiles(instance) {
+    const FS = instance.module && instance.module.FS;
+    if (!FS) return Promise.resolve(false);
+    const state = directoryState(FS), known = instance.stored || new Map();
+    const changed = [], removed = [];
+    for (const [name, entry] of state) {
+      if (!known.has(name) || known.get(name).stamp !== entry.stamp) changed.push([name, FS.readFile(entry.path)]);
+    }
+    for (const name of known.keys()) if (!state.has(name)) removed.push(name);
+    instance.stored = state;
+    if (!changed.length && !removed.length) return instance.storing || Promise.resolve(true);
+    instance.storing = (instance.storing || Promise.resolve()).then(async () => {
+      const tx = (await openDatabase()).transaction(DB_STORE, 'readwrite');
+      const store = tx.objectStore(DB_STORE);
+      for (const [name, bytes] of changed) store.put(bytes, name);
+      for (const name of removed) store.delete(name);
+      await transactionDone(tx);
+      return true;
+    }).catch((error) => {
+      instance.stored = null;  // stored again in full next time
+      statusText.textContent = 'The browser did not keep the files: ' + error;
+      return false;
+    });
+    return instance.storing;
+  }
+  // A sleeping parent's directory is older than its child's: read it again.
+  async function reloadFiles(instance) {
+    const FS = instance.module.FS;
+    for (const name of directoryState(FS).keys()) FS.unlink(FILES_DIR + '/' + name);
+    instance.stored = await loadFiles(FS);
   }
   function listFiles() {
     if (!current || !current.module) return [];
     const FS = current.module.FS;
     return FS.readdir(FILES_DIR).filter((name) => {
       if (name === '.' || name === '..') return false;
-      return FS.isFile(FS.stat(FILES_DIR + '/' + name).mode);
+      try {
+        return FS.isFile(FS.stat(FILES_DIR + '/' + name).mode);
+      } catch (e) {
+        return false;  // gone meanwhile
+      }
     }).sort((a, b) => a.toLowerCase().localeCompare(b.toLowerCase()));
   }
   let shownListing = '';
@@ -156,7 +218,7 @@
       current.module.FS.writeFile(FILES_DIR + '/' + name, bytes);
       written.push(name);
     }
-    await syncFiles(current, false);
+    await storeFiles(current);
     if (written.length) statusText.textContent = 'Uploaded ' + written.join(', ');
     showFiles();
     screen.focus();
@@ -165,9 +227,9 @@
     uploadFiles(Array.from(e.target.files)).then(() => { e.target.value = ''; });
   });
   setInterval(() => {
-    if (current && current.running) syncFiles(current, false).then(showFiles);
+    if (current && current.running) storeFiles(current).then(showFiles);
   }, SYNC_INTERVAL_MS);
-  window.addEventListener('pagehide', () => { if (current && current.running) syncFiles(current, false); });
+  window.addEventListener('pagehide', () => { if (current && current.running) storeFiles(current); });
 
   // --- input --------------------------------------------------------------------
   function shiftState(e) {
@@ -244,7 +306,7 @@
 
   function makeInstance(name, args, parent) {
     const instance = {
-      name, args, parent, module: null, running: false, syncing: false,
+      name, args, parent, module: null, running: false, stored: null, storing: null,
       queue: [], waiting: false, sleeper: null, shownW: 0, shownH: 0,
       inputArrived() {
         const s = instance.sleeper;
@@ -300,13 +362,11 @@
         instance.module = module;
         const FS = module.FS;
         FS.mkdir(FILES_DIR);
-        FS.mount(FS.filesystems.IDBFS, {}, FILES_DIR);
         FS.chdir(FILES_DIR);
         module.addRunDependency('files');
-        FS.syncfs(true, (error) => {
-          if (error) statusText.textContent = 'No file store in this browser: ' + error;
-          module.removeRunDependency('files');
-        });
+        loadFiles(FS).then((state) => { instance.stored = state; }, (error) => {
+          statusText.textContent = 'No file store in this browser: ' + error;
+        }).finally(() => module.removeRunDependency('files'));
       }],
       onExit: (status) => ended(instance, status),
     }).then((module) => {
@@ -320,12 +380,11 @@
   async function ended(instance, status) {
     instance.running = false;
     tone(0);
-    await syncFiles(instance, false);
+    await storeFiles(instance);
     if (instance.parent) {
       const parent = instance.parent;
       current = parent;
-      // The parent's copy of the directory is older than the child's.
-      await syncFiles(parent, true);
+      await reloadFiles(parent);
       showFiles();
       resume(instance.wakeParent, status);
       return;
@@ -338,7 +397,7 @@
   async function spawnChild(parent, path, args, wakeUp) {
     const name = programOf(path);
     if (!name) return setTimeout(() => resume(wakeUp, -1), 0);
-    await syncFiles(parent, false);
+    await storeFiles(parent);
     const child = start(name, args.slice(1), parent);
     child.wakeParent = wakeUp;
   }
@@ -361,6 +420,6 @@
     textScreen: () => current.module.UTF8ToString(current.module._web_text_screen_utf8()),
     files: listFiles,
     readFile: (name) => Array.from(current.module.FS.readFile(FILES_DIR + '/' + name)),
-    sync: () => syncFiles(current, false),
+    sync: () => storeFiles(current).then(showFiles),
   };
 })();

@@ -1,0 +1,133 @@
+// The page in headless Chromium against the native program run headless on
+// the same script: every snapshot of the native run must be on the page, text
+// screens character for character, pictures pixel for pixel, and the files
+// the page lets one download byte for byte.
+//
+//   node page_test.mjs --page build/web --velmora build/sanitize/bin/velmora
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+import { launchBrowser, openPage, playStep, waitIdle, canvasPixels } from './browser.mjs';
+import { readIndexedPng } from './png.mjs';
+import { serve } from './serve.mjs';
+
+const { values: options } = parseArgs({ options: { page: { type: 'string' }, velmora: { type: 'string' } } });
+assert.ok(options.page && options.velmora, 'usage: page_test.mjs --page DIR --velmora PROGRAM');
+
+let server, url, chromium;
+before(async () => {
+  ({ server, url } = await serve(options.page));
+  chromium = await launchBrowser();
+});
+after(async () => {
+  await chromium?.close();
+  server?.close();
+});
+
+// Runs native velmora headless on the steps in dir (its current directory);
+// the snapshots go to dir/snapshots.
+function runNative(dir, steps) {
+  const script = join(dir, 'session.script'), snapshots = join(dir, 'snapshots');
+  writeFileSync(script, steps.map((s) => s.join(' ')).join('\n') + '\n');
+  spawnSync('mkdir', ['-p', snapshots]);
+  const run = spawnSync(resolve(options.velmora), [], {
+    cwd: dir, encoding: 'utf8',
+    env: { ...process.env, VELMORA_SCRIPT: script, VELMORA_SNAPSHOTS: snapshots },
+  });
+  assert.equal(run.status, 3, 'the native run ends with its script: ' + run.stderr);
+  return snapshots;
+}
+
+function differingPixels(a, b) {
+  let count = 0, first = -1;
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      if (first < 0) first = i / 4;
+      ++count;
+    }
+  }
+  return { count, first };
+}
+
+// The page shows what the native run's snapshot `name` holds.
+async function expectSnapshot(page, snapshots, name) {
+  const text = join(snapshots, name + '.txt');
+  if (existsSync(text)) {
+    assert.equal(await page.evaluate(() => velmoraPage.textScreen()), readFileSync(text, 'utf8'), name);
+    return;
+  }
+  const expected = readIndexedPng(readFileSync(join(snapshots, name + '.png')));
+  const shown = await canvasPixels(page);
+  assert.deepEqual([shown.width, shown.height], [expected.width, expected.height], name + ': picture size');
+  const diff = differingPixels(shown.rgba, expected.rgba);
+  assert.equal(diff.count, 0, `${name}: ${diff.count} pixels differ, the first at ` +
+    `(${diff.first % expected.width}, ${Math.floor(diff.first / expected.width)})`);
+}
+
+// Plays the steps on the page, checking every snapshot against the native run.
+async function play(page, steps, snapshots) {
+  for (const step of steps) {
+    if (step[0] === 'snapshot') await expectSnapshot(page, snapshots, step[1]);
+    else await playStep(page, step);
+  }
+}
+
+// The bytes of a file of the page's directory, through its Download button.
+async function download(page, name) {
+  const path = join(chromium.downloads, name);
+  rmSync(path, { force: true });
+  await page.evaluate(() => { document.getElementById('files-panel').open = true; });
+  await page.click(`#files button[data-file="${name}"]`);
+  for (let i = 0; i < 500 && !existsSync(path); ++i) await new Promise((done) => setTimeout(done, 10));
+  return readFileSync(path);
+}
+
+// More than the 15 words of the BIOS buffer, typed at once.
+const RELATION = 'x^2+y^2<16+0*x*y';
+
+test('typing a relation, plotting and zooming with the mouse show the native screens', async () => {
+  const steps = [
+    ['type', RELATION], ['snapshot', 'typed'],
+    ['key', 'Ctrl+P'], ['snapshot', 'plot'],
+    ['pixel', 240, 120], ['click', 'left'], ['pixel', 420, 300], ['click', 'right'], ['key', 'Enter'],
+    ['snapshot', 'zoom'],
+    ['key', 'Enter'], ['snapshot', 'settings'],
+  ];
+  const snapshots = runNative(mkdtempSync(join(tmpdir(), 'velmora-web-')), steps);
+  const page = await openPage(chromium.browser, url);
+  await play(page, steps, snapshots);
+  await page.close();
+});
+
+test('files: Save and Save-PCX download as the native files, and after a reload Retrieve shows them', async () => {
+  const saving = [
+    ['type', RELATION], ['key', 'Ctrl+P'], ['pixel', 100, 100], ['click', 'left'], ['pixel', 300, 250],
+    ['click', 'right'], ['key', 'Enter'], ['key', 'Enter'],
+    ['key', 'Ctrl+S'], ['snapshot', 'save_prompt'], ['type', 'RING'], ['key', 'Enter'],
+    ['cell', 25, 41], ['click', 'left'], ['type', 'RING'], ['key', 'Enter'], ['snapshot', 'saved'],
+  ];
+  const retrieving = [
+    ['key', 'Ctrl+R'], ['snapshot', 'retrieve_prompt'], ['type', 'RING'], ['key', 'Enter'], ['snapshot', 'retrieved'],
+    ['key', 'Ctrl+P'], ['snapshot', 'replot'], ['key', 'Enter'],
+    ['cell', 25, 53], ['click', 'left'], ['type', 'RING'], ['key', 'Enter'], ['snapshot', 'picture'],
+  ];
+  const dir = mkdtempSync(join(tmpdir(), 'velmora-web-'));
+  const savedSnapshots = runNative(dir, saving);
+  const page = await openPage(chromium.browser, url);
+  await play(page, saving, savedSnapshots);
+  await page.evaluate(() => velmoraPage.sync());
+  for (const name of ['RING.REL', 'RING.PCX']) {
+    assert.deepEqual(await download(page, name), readFileSync(join(dir, name)), name);
+  }
+
+  const retrievedSnapshots = runNative(dir, retrieving);
+  await page.reload();
+  await waitIdle(page);
+  assert.ok((await page.evaluate(() => velmoraPage.files())).includes('RING.REL'), 'kept across the reload');
+  await play(page, retrieving, retrievedSnapshots);
+  await page.close();
+});
