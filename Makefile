@@ -14,7 +14,7 @@ PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
            clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil \
            emscripten node-acorn nodejs chromium
 
-.PHONY: all deps run test bench fuzz docs web clean
+.PHONY: all deps run test bench bench-web fuzz docs web web-test-packages clean
 
 all: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
@@ -40,9 +40,17 @@ deps:
 run: all
 	$(BUILD_DIR)/bin/velmora
 
+# The page is built (and the browser tests' npm packages installed) beside
+# the native build, in the background; its log is shown only when it fails.
 test: deps
-	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
-	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	@mkdir -p build; \
+	( { $(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test-packages; } \
+	    >build/web.log 2>&1; echo $$? >build/web.status ) & \
+	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
+	  -DVELMORA_WEB_PAGE=$(abspath $(WEB_PAGE_DIR)) && \
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS); status=$$?; wait; \
+	[ $$status -eq 0 ] || exit $$status; \
+	[ "$$(cat build/web.status)" = 0 ] || { cat build/web.log; echo "the web build failed"; exit 1; }
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
@@ -68,6 +76,18 @@ web: deps
 	emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_SDL=OFF \
 	  -DVELMORA_WEB_PAGE_DIR=$(abspath $(WEB_PAGE_DIR)) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD_DIR) -j $(JOBS) --target web_page
+
+# puppeteer-core for the browser tests, as the lock file pins it.
+web-test-packages: tests/web/node_modules/.installed
+tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	touch $@
+
+# The page's figures: load to first screen, and a 1 x 1 plot against native.
+bench-web: web web-test-packages
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora
+	node tests/web/page_bench.mjs --page $(WEB_PAGE_DIR) --velmora $(BUILD_DIR)/bin/velmora
 
 # The README's screenshots: velmora run headless on docs/scripts/*.script, its
 # snapshots drawn as the window shows them (4:3) into docs/NAME-SNAPSHOT.png.

@@ -36,10 +36,16 @@ export async function launchBrowser() {
            close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); } };
 }
 
-// Opens the page (query such as '?program=launcher') and waits for the first screen.
-export async function openPage(browser, url, query = '') {
-  const page = await browser.newPage();
+// Opens the page (query such as '?program=launcher') in a browser context of
+// its own (its own IndexedDB), and waits for the first screen. Closing the
+// page closes its context.
+export async function openPage(chromium, url, query = '') {
+  const context = await chromium.browser.createBrowserContext({
+    downloadBehavior: { policy: 'allow', downloadPath: chromium.downloads } });
+  const page = await context.newPage();
   page.on('pageerror', (e) => console.error('page error:', e.message, e.stack));
+  page.on('close', () => context.close().catch(() => {}));
+  await page.setViewport({ width: 1000, height: 760 });
   await page.goto(url + query);
   await waitIdle(page);
   return page;

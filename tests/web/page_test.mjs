@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -82,7 +82,14 @@ async function download(page, name) {
   rmSync(path, { force: true });
   await page.evaluate(() => { document.getElementById('files-panel').open = true; });
   await page.click(`#files button[data-file="${name}"]`);
-  for (let i = 0; i < 500 && !existsSync(path); ++i) await new Promise((done) => setTimeout(done, 10));
+  // Done when the file is there and its size holds still.
+  let size = -1;
+  for (let i = 0; i < 500; ++i) {
+    await new Promise((done) => setTimeout(done, 20));
+    const now = existsSync(path) ? statSync(path).size : -1;
+    if (now > 0 && now === size && !readdirSync(chromium.downloads).some((f) => f.endsWith('.crdownload'))) break;
+    size = now;
+  }
   return readFileSync(path);
 }
 
@@ -98,7 +105,7 @@ test('typing a relation, plotting and zooming with the mouse show the native scr
     ['key', 'Enter'], ['snapshot', 'settings'],
   ];
   const snapshots = runNative(mkdtempSync(join(tmpdir(), 'velmora-web-')), steps);
-  const page = await openPage(chromium.browser, url);
+  const page = await openPage(chromium, url);
   await play(page, steps, snapshots);
   await page.close();
 });
@@ -117,7 +124,7 @@ test('files: Save and Save-PCX download as the native files, and after a reload 
   ];
   const dir = mkdtempSync(join(tmpdir(), 'velmora-web-'));
   const savedSnapshots = runNative(dir, saving);
-  const page = await openPage(chromium.browser, url);
+  const page = await openPage(chromium, url);
   await play(page, saving, savedSnapshots);
   await page.evaluate(() => velmoraPage.sync());
   for (const name of ['RING.REL', 'RING.PCX']) {
@@ -129,5 +136,50 @@ test('files: Save and Save-PCX download as the native files, and after a reload 
   await waitIdle(page);
   assert.ok((await page.evaluate(() => velmoraPage.files())).includes('RING.REL'), 'kept across the reload');
   await play(page, retrieving, retrievedSnapshots);
+  await page.close();
+});
+
+// A relation file cut short, and a PCX header over far too few bytes.
+const DAMAGED = {
+  'BAD.REL': Buffer.from('SJ' + 'x'.repeat(98), 'latin1'),
+  'BAD.PCX': Buffer.concat([Buffer.from([10, 5, 1, 1, 0, 0, 0, 0, 0x7F, 2, 0xDF, 1]), Buffer.alloc(116, 1),
+                            Buffer.from([0xC5, 0xFF])]),
+};
+
+test('damaged uploads get the messages of the native program, and the page goes on', async () => {
+  const steps = [
+    ['key', 'Ctrl+R'], ['type', 'BAD'], ['key', 'Enter'], ['snapshot', 'bad_relation'],
+    ['key', 'Space'], ['snapshot', 'after_relation'],
+    ['cell', 25, 53], ['click', 'left'], ['type', 'BAD'], ['key', 'Enter'], ['snapshot', 'bad_picture'],
+    ['key', 'Space'], ['snapshot', 'after_picture'],
+  ];
+  const dir = mkdtempSync(join(tmpdir(), 'velmora-web-'));
+  const uploads = mkdtempSync(join(tmpdir(), 'velmora-upload-'));
+  for (const [name, bytes] of Object.entries(DAMAGED)) {
+    writeFileSync(join(dir, name), bytes);
+    writeFileSync(join(uploads, name), bytes);
+  }
+  const snapshots = runNative(dir, steps);
+  const page = await openPage(chromium, url);
+  const input = await page.$('#upload');
+  await input.uploadFile(...Object.keys(DAMAGED).map((name) => join(uploads, name)));
+  await page.waitForFunction(() => ['BAD.REL', 'BAD.PCX'].every((n) => velmoraPage.files().includes(n)));
+  await page.focus('#screen');
+  await play(page, steps, snapshots);
+  await page.close();
+});
+
+test('the launcher starts velmora in the page, which hands its files back when it quits', async () => {
+  const page = await openPage(chromium, url, '?program=launcher');
+  const menu = await page.evaluate(() => velmoraPage.textScreen());
+  await playStep(page, ['key', '4']);
+  assert.equal(await page.evaluate(() => velmoraPage.program), 'velmora');
+  assert.match(await page.evaluate(() => velmoraPage.textScreen()), /^Velmora /);
+  for (const step of [['key', 'Ctrl+S'], ['type', 'CHILD'], ['key', 'Enter'], ['key', 'Ctrl+Q']]) {
+    await playStep(page, step);
+  }
+  assert.equal(await page.evaluate(() => velmoraPage.program), 'launcher');
+  assert.equal(await page.evaluate(() => velmoraPage.textScreen()), menu);
+  assert.ok((await page.evaluate(() => velmoraPage.files())).includes('CHILD.REL'));
   await page.close();
 });

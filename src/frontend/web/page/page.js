@@ -24,6 +24,7 @@
   const screenContext = screen.getContext('2d');
   const pointerContext = pointer.getContext('2d');
 
+  let firstScreenMs = 0;      // since the page began to load
   let current = null;         // the instance that has the keyboard and the canvas
   let heldShiftKeys = new Set();
   let audio = null;           // { context, oscillator, gain }, made at the first gesture
@@ -245,6 +246,7 @@
   function send(event) {
     if (!current || !current.running) return;
     current.queue.push(event);
+    current.lastInputMs = performance.now();
     current.inputArrived();
   }
   screen.addEventListener('keydown', (e) => {
@@ -325,13 +327,17 @@
       },
       tone,
       spawn: (path, childArgs, wakeUp) => spawnChild(instance, path, childArgs, wakeUp),
-      noteWaiting: (waiting) => { instance.waiting = waiting; },
+      noteWaiting: (waiting) => {
+        if (waiting && !instance.waiting) instance.idleSinceMs = performance.now();
+        instance.waiting = waiting;
+      },
     };
     return instance;
   }
 
   function present(instance, picture, pointerPixels, w, h) {
     if (instance !== current) return;
+    if (!firstScreenMs) firstScreenMs = performance.now();
     if (screen.width !== w || screen.height !== h) {
       screen.width = pointer.width = w;
       screen.height = pointer.height = h;
@@ -415,6 +421,9 @@
   // For the page's tests and for anyone scripting the page.
   window.velmoraPage = {
     get program() { return current ? current.name : null; },
+    // Milliseconds on the page's clock: the first picture, the last input
+    // event, the moment the program last began to wait with its picture shown.
+    timings: () => ({ firstScreenMs, lastInputMs: current.lastInputMs, idleSinceMs: current.idleSinceMs }),
     idle: () => !!current && current.running && current.waiting && current.queue.length === 0,
     ended: () => !!current && !current.running,
     textScreen: () => current.module.UTF8ToString(current.module._web_text_screen_utf8()),
