@@ -13,8 +13,10 @@ import { serve } from './serve.mjs';
 
 const { values: options } = parseArgs({ options: { page: { type: 'string' }, velmora: { type: 'string' } } });
 const RUNS = 3;
-const RELATION = 'sin(x*y)<cos(x+y)';
-const SETUP = [['type', RELATION], ['key', 'F4'], ['type', '1'], ['key', 'Enter'], ['type', '1'], ['key', 'Enter']];
+// A polynomial and a relation of library functions.
+const RELATIONS = ['x^2+y^2<16', 'sin(x*y)<cos(x+y)'];
+const setup = (relation) => [['type', relation], ['key', 'F4'], ['type', '1'], ['key', 'Enter'], ['type', '1'],
+                             ['key', 'Enter']];
 const PLOT = [['key', 'Ctrl+P']];
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -28,25 +30,27 @@ function nativeMs(steps) {
                                                               VELMORA_SNAPSHOTS: dir } });
   return Number(process.hrtime.bigint() - start) / 1e6;
 }
-const native = [];
-for (let i = 0; i < RUNS; ++i) native.push(nativeMs([...SETUP, ...PLOT]) - nativeMs(SETUP));
-
 const { server, url } = await serve(options.page);
 const chromium = await launchBrowser();
-const load = [], plot = [];
-for (let i = 0; i < RUNS; ++i) {
-  const page = await openPage(chromium, url);
-  load.push((await page.evaluate(() => velmoraPage.timings())).firstScreenMs);
-  for (const step of SETUP) await playStep(page, step);
-  await playStep(page, PLOT[0]);
-  const t = await page.evaluate(() => velmoraPage.timings());
-  plot.push(t.idleSinceMs - t.lastInputMs);
-  await page.close();
+const load = [];
+const lines = [];
+for (const relation of RELATIONS) {
+  const native = [], plot = [];
+  for (let i = 0; i < RUNS; ++i) native.push(nativeMs([...setup(relation), ...PLOT]) - nativeMs(setup(relation)));
+  for (let i = 0; i < RUNS; ++i) {
+    const page = await openPage(chromium, url);
+    load.push((await page.evaluate(() => velmoraPage.timings())).firstScreenMs);
+    for (const step of setup(relation)) await playStep(page, step);
+    await playStep(page, PLOT[0]);
+    const t = await page.evaluate(() => velmoraPage.timings());
+    plot.push(t.idleSinceMs - t.lastInputMs);
+    await page.close();
+  }
+  const pageMs = median(plot), nativePlotMs = median(native);
+  lines.push(`1 x 1 plot of ${relation} at 640 x 480: page ${pageMs.toFixed(0)} ms, native ${nativePlotMs.toFixed(0)} ms, ` +
+             `page / native ${(pageMs / nativePlotMs).toFixed(2)}`);
 }
 await chromium.close();
 server.close();
-
-const pageMs = median(plot), nativePlotMs = median(native);
-console.log(`page: load to first screen ${median(load).toFixed(0)} ms (median of ${RUNS})`);
-console.log(`1 x 1 plot of ${RELATION} at 640 x 480: page ${pageMs.toFixed(0)} ms, native ${nativePlotMs.toFixed(0)} ms, ` +
-            `page / native ${(pageMs / nativePlotMs).toFixed(2)}`);
+console.log(`page: load to first screen ${median(load).toFixed(0)} ms (median of ${load.length})`);
+for (const line of lines) console.log(line);

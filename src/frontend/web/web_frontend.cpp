@@ -23,6 +23,7 @@
 // browser until their time is up or an event comes.
 extern "C" {
 int web_next_event(double* fields, char* code, int code_size);
+void web_set_input_flag(int32_t* flag);             // the page sets *flag when it queues an event
 void web_present(const uint8_t* picture, const uint8_t* pointer, int w_px, int h_px, int pointer_drawn);
 void web_yield();                                   // suspends: one turn of the browser
 void web_sleep(int ms, int wake_on_input);          // suspends
@@ -35,9 +36,15 @@ void web_note_waiting(int waiting);
 
 namespace {
 
+// A plot polls once a block, at 1 x 1 once a pixel: a poll touches nothing
+// but memory. It looks at the clock once in this many polls, and takes input
+// only when the page has flagged some.
+constexpr int POLLS_PER_CLOCK_LOOK = 64;
 // A poll must come back at once, but the page needs a turn now and then to
-// show the picture and take input: a busy program yields this often.
-constexpr double YIELD_INTERVAL_MS = 25.0;
+// show the picture and take input: a busy program yields this often. A turn
+// costs about a frame of the browser, so shorter intervals slow a plot down
+// several times over (25 ms made a 1 x 1 plot 12 times slower than native).
+constexpr double YIELD_INTERVAL_MS = 100.0;
 constexpr double FRAME_MS = 16.0;
 constexpr int WAIT_SLICE_MS = 10;
 // The cursor is on for 16 frames of the VGA's 70 Hz text refresh, then off for 16.
@@ -60,6 +67,8 @@ struct Presented {
 struct WebRun {
     double start_ms = 0.0;
     double last_yield_ms = 0.0;
+    int polls_since_clock_look = 0;
+    int32_t input_flag = 1;             // set by the page: events are queued (a first look at start)
     WebScreen screen;
     Presented presented;
     int pending_kind = EVENT_NONE;      // an event taken from the page but not yet handed over
@@ -110,10 +119,13 @@ void move_pointer(pc::Machine& m, double fraction_x, double fraction_y) {
 // page's queue while the BIOS buffer is full; a button change ends the round,
 // since the program sees buttons only by polling their state.
 void take_input(pc::Machine& m, WebRun& run) {
+    if (run.input_flag == 0 && run.pending_kind == EVENT_NONE) return;
     for (;;) {
         if (run.pending_kind == EVENT_NONE) {
+            run.input_flag = 0;
             run.pending_kind = web_next_event(run.pending, run.pending_code, CODE_SIZE);
             if (run.pending_kind == EVENT_NONE) return;
+            run.input_flag = 1;  // there may be more
         }
         const double* f = run.pending;
         const auto shift = static_cast<uint8_t>(f[SHIFT_STATE]);
@@ -139,11 +151,13 @@ void take_input(pc::Machine& m, WebRun& run) {
 
 void host_poll(pc::Machine& m, void*) {
     WebRun& run = the_run();
-    const double now = elapsed_ms(run);
-    if (now - run.last_yield_ms >= YIELD_INTERVAL_MS) {
-        present_if_due(m, run, false);
-        web_yield();
-        run.last_yield_ms = elapsed_ms(run);
+    if (++run.polls_since_clock_look >= POLLS_PER_CLOCK_LOOK) {
+        run.polls_since_clock_look = 0;
+        if (elapsed_ms(run) - run.last_yield_ms >= YIELD_INTERVAL_MS) {
+            present_if_due(m, run, false);
+            web_yield();
+            run.last_yield_ms = elapsed_ms(run);
+        }
     }
     take_input(m, run);
 }
@@ -221,6 +235,7 @@ int run_with_front_end(const ProgramIdentity& program, int argc, char** argv, Pr
 
     WebRun& run = the_run();
     run.start_ms = web_now_ms();
+    web_set_input_flag(&run.input_flag);
     run.last_yield_ms = 0.0;
     pc::Host host;
     host.poll = host_poll;

@@ -14,6 +14,9 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(e.code || '', code, codeSize);
     return e.kind;
   },
+  web_set_input_flag: function(flag) {
+    Module.webPage.markInput = function() { HEAP32[flag >> 2] = 1; };
+  },
   web_present: function(picture, pointer, w, h, pointerDrawn) {
     var size = w * h * 4;
     Module.webPage.present(HEAPU8.subarray(picture, picture + size),

@@ -246,7 +246,8 @@
   function send(event) {
     if (!current || !current.running) return;
     current.queue.push(event);
-    current.lastInputMs = performance.now();
+    if (event.kind === EVENT.KEY || event.kind === EVENT.BUTTON) current.lastInputMs = performance.now();
+    if (current.webPage.markInput) current.webPage.markInput();
     current.inputArrived();
   }
   screen.addEventListener('keydown', (e) => {
@@ -421,8 +422,8 @@
   // For the page's tests and for anyone scripting the page.
   window.velmoraPage = {
     get program() { return current ? current.name : null; },
-    // Milliseconds on the page's clock: the first picture, the last input
-    // event, the moment the program last began to wait with its picture shown.
+    // Milliseconds on the page's clock: the first picture, the last key or
+    // button event, the moment the program last began to wait with its picture shown.
     timings: () => ({ firstScreenMs, lastInputMs: current.lastInputMs, idleSinceMs: current.idleSinceMs }),
     idle: () => !!current && current.running && current.waiting && current.queue.length === 0,
     ended: () => !!current && !current.running,
