@@ -146,6 +146,43 @@ const DAMAGED = {
                             Buffer.from([0xC5, 0xFF])]),
 };
 
+test('the picture is 4:3, in whole multiples of its base size where they fit', async () => {
+  const page = await openPage(chromium, url);
+  const cases = [[1000, 760, 640, 480], [1400, 1100, 1280, 960], [2000, 1560, 1920, 1440], [500, 420, 0, 0]];
+  for (const [viewW, viewH, boxW, boxH] of cases) {
+    await page.setViewport({ width: viewW, height: viewH });
+    const box = await page.evaluate(() => {
+      window.dispatchEvent(new Event('resize'));  // the page lays out on resize; have it done now
+      const r = document.getElementById('screen').getBoundingClientRect();
+      const stage = document.getElementById('stage');
+      return { w: r.width, h: r.height, stageW: stage.clientWidth, stageH: stage.clientHeight };
+    });
+    if (boxW) {
+      assert.deepEqual([box.w, box.h], [boxW, boxH], `${viewW} x ${viewH}`);
+    } else {  // smaller than the base: the largest 4:3 that fits
+      assert.ok(Math.abs(box.w * 3 - box.h * 4) <= 4 && (box.w === box.stageW || Math.abs(box.h - box.stageH) <= 1),
+                `${viewW} x ${viewH}: ${box.w} x ${box.h} in ${box.stageW} x ${box.stageH}`);
+    }
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the keyboard goes to the canvas');
+  await page.close();
+});
+
+test('a key the settings screen does not know beeps as the native program does', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'velmora-web-'));
+  writeFileSync(join(dir, 'beep.script'), 'key F9\n');
+  const native = spawnSync(resolve(options.velmora), [], {
+    cwd: dir, encoding: 'utf8', env: { ...process.env, VELMORA_SCRIPT: join(dir, 'beep.script'), VELMORA_SNAPSHOTS: dir },
+  });
+  const beeps = [...native.stderr.matchAll(/beep (\d+) Hz/g)].map((m) => Number(m[1]));
+  assert.equal(beeps.length, 1, native.stderr);
+  const page = await openPage(chromium, url);
+  await playStep(page, ['key', 'F9']);
+  // The tone, then silence.
+  assert.deepEqual(await page.evaluate(() => velmoraPage.tones()), [beeps[0], 0]);
+  await page.close();
+});
+
 test('damaged uploads get the messages of the native program, and the page goes on', async () => {
   const steps = [
     ['key', 'Ctrl+R'], ['type', 'BAD'], ['key', 'Enter'], ['snapshot', 'bad_relation'],

@@ -74,7 +74,9 @@
       audio = null;
     }
   }
+  const toneLog = [];          // every change of the speaker, for the page's tests
   function tone(frequencyHz) {
+    if (toneLog.length < 1000) toneLog.push(Math.round(frequencyHz));
     if (!audio) return;
     const t = audio.context.currentTime;
     // The speaker at frequencies the sound card can carry; above, silence.
@@ -429,6 +431,7 @@
     ended: () => !!current && !current.running,
     textScreen: () => current.module.UTF8ToString(current.module._web_text_screen_utf8()),
     files: listFiles,
+    tones: () => toneLog.slice(),
     readFile: (name) => Array.from(current.module.FS.readFile(FILES_DIR + '/' + name)),
     sync: () => storeFiles(current).then(showFiles),
   };
