@@ -27,6 +27,7 @@
   let firstScreenMs = 0;      // since the page began to load
   let current = null;         // the instance that has the keyboard and the canvas
   let heldShiftKeys = new Set();
+  let pressedButtons = 0;     // pressed on the canvas, not yet released
   let audio = null;           // { context, oscillator, gain }, made at the first gesture
 
   // --- layout: 4:3, whole multiples of the base size where they fit ----------
@@ -284,12 +285,14 @@
     const button = BUTTONS[e.button];
     if (!button) return;
     sendMove(e);
+    pressedButtons |= button;
     send({ kind: EVENT.BUTTON, shift: shiftState(e), a: button, b: 1 });
   });
-  // A release outside the canvas still lets the button go.
+  // A release outside the canvas still lets go a button pressed on it.
   window.addEventListener('mouseup', (e) => {
     const button = BUTTONS[e.button];
-    if (!button || !current) return;
+    if (!button || !(pressedButtons & button)) return;
+    pressedButtons &= ~button;
     if (e.target === screen) sendMove(e);
     send({ kind: EVENT.BUTTON, shift: shiftState(e), a: button, b: 0 });
   });
