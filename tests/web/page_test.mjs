@@ -32,7 +32,7 @@ after(async () => {
 // the snapshots go to dir/snapshots.
 function runNative(dir, steps) {
   const script = join(dir, 'session.script'), snapshots = join(dir, 'snapshots');
-  writeFileSync(script, steps.map((s) => s.join(' ')).join('\n') + '\n');
+  writeFileSync(script, steps.filter((s) => s[0] !== 'pointer').map((s) => s.join(' ')).join('\n') + '\n');
   spawnSync('mkdir', ['-p', snapshots]);
   const run = spawnSync(resolve(options.velmora), [], {
     cwd: dir, encoding: 'utf8',
@@ -68,10 +68,24 @@ async function expectSnapshot(page, snapshots, name) {
     `(${diff.first % expected.width}, ${Math.floor(diff.first / expected.width)})`);
 }
 
+// The pointer canvas holds the pointer with its first pixel, the arrow's tip
+// or the text pointer's cell corner, at (x, y) of the picture ('pointer X Y'
+// steps are the page's alone).
+async function expectPointerAt(page, x, y) {
+  const first = await page.evaluate(() => {
+    const canvas = document.getElementById('pointer');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let i = 3; i < data.length; i += 4) if (data[i]) return [((i - 3) / 4) % canvas.width, Math.floor((i - 3) / 4 / canvas.width)];
+    return null;
+  });
+  assert.deepEqual(first, [x, y], 'the pointer');
+}
+
 // Plays the steps on the page, checking every snapshot against the native run.
 async function play(page, steps, snapshots) {
   for (const step of steps) {
     if (step[0] === 'snapshot') await expectSnapshot(page, snapshots, step[1]);
+    else if (step[0] === 'pointer') await expectPointerAt(page, step[1], step[2]);
     else await playStep(page, step);
   }
 }
@@ -98,9 +112,9 @@ const RELATION = 'x^2+y^2<16+0*x*y';
 
 test('typing a relation, plotting and zooming with the mouse show the native screens', async () => {
   const steps = [
-    ['type', RELATION], ['snapshot', 'typed'],
+    ['type', RELATION], ['snapshot', 'typed'], ['cell', 5, 10], ['pointer', 72, 64],
     ['key', 'Ctrl+P'], ['snapshot', 'plot'],
-    ['pixel', 240, 120], ['click', 'left'], ['pixel', 420, 300], ['click', 'right'], ['key', 'Enter'],
+    ['pixel', 240, 120], ['pointer', 240, 120], ['click', 'left'], ['pixel', 420, 300], ['click', 'right'], ['key', 'Enter'],
     ['snapshot', 'zoom'],
     ['key', 'Enter'], ['snapshot', 'settings'],
   ];
