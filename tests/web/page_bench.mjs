@@ -13,6 +13,7 @@ import { serve } from './serve.mjs';
 
 const { values: options } = parseArgs({ options: { page: { type: 'string' }, velmora: { type: 'string' } } });
 const RUNS = 3;
+const NATIVE_RUNS = 9;  // a difference of two process runs: noisier
 // A polynomial and a relation of library functions.
 const RELATIONS = ['x^2+y^2<16', 'sin(x*y)<cos(x+y)'];
 const setup = (relation) => [['type', relation], ['key', 'F4'], ['type', '1'], ['key', 'Enter'], ['type', '1'],
@@ -36,7 +37,7 @@ const load = [];
 const lines = [];
 for (const relation of RELATIONS) {
   const native = [], plot = [];
-  for (let i = 0; i < RUNS; ++i) native.push(nativeMs([...setup(relation), ...PLOT]) - nativeMs(setup(relation)));
+  for (let i = 0; i < NATIVE_RUNS; ++i) native.push(nativeMs([...setup(relation), ...PLOT]) - nativeMs(setup(relation)));
   for (let i = 0; i < RUNS; ++i) {
     const page = await openPage(chromium, url);
     load.push((await page.evaluate(() => velmoraPage.timings())).firstScreenMs);
