@@ -7,12 +7,17 @@ FUZZ_BUILD_DIR ?= build/fuzz
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS   ?= 60
 
-# Debian packages the build, the tests and the benchmarks need (and npm, unless
-# the installed Node.js brings its own).
+# Debian packages the build, the tests and the benchmarks need.
 PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
            googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
-           clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil \
-           emscripten node-acorn nodejs chromium
+           clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil
+# What the page and its browser tests add (and npm, unless the installed
+# Node.js brings its own); `make run` does without them.
+WEB_PACKAGES = emscripten node-acorn nodejs chromium
+WEB_COMMANDS = npm
+NEEDED_PACKAGES = $(PACKAGES)
+test web bench-web: NEEDED_PACKAGES = $(PACKAGES) $(WEB_PACKAGES)
+test web bench-web: NEEDED_COMMANDS = $(WEB_COMMANDS)
 
 .PHONY: all deps run test bench bench-web fuzz docs web web-test-packages clean
 
@@ -22,10 +27,10 @@ all: deps
 
 deps:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(NEEDED_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
-	command -v npm >/dev/null 2>&1 || missing="$$missing npm"; \
+	for c in $(NEEDED_COMMANDS); do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing:$$missing"; \
