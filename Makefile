@@ -15,8 +15,15 @@ PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
            googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
            clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil \
            libcli11-dev desktop-file-utils man-db dpkg-dev
+# What the page and its browser tests add (and npm, unless the installed
+# Node.js brings its own); `make run` does without them.
+WEB_PACKAGES = emscripten node-acorn nodejs chromium
+WEB_COMMANDS = npm
+NEEDED_PACKAGES = $(PACKAGES)
+test web bench-web: NEEDED_PACKAGES = $(PACKAGES) $(WEB_PACKAGES)
+test web bench-web: NEEDED_COMMANDS = $(WEB_COMMANDS)
 
-.PHONY: all deps run test bench fuzz docs icons install uninstall package clean
+.PHONY: all deps run test bench bench-web fuzz docs icons install uninstall package web web-test-packages clean
 
 all: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
@@ -24,9 +31,10 @@ all: deps
 
 deps:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(NEEDED_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
+	for c in $(NEEDED_COMMANDS); do command -v $$c >/dev/null 2>&1 || missing="$$missing $$c"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing:$$missing"; \
@@ -41,9 +49,17 @@ deps:
 run: all
 	$(BUILD_DIR)/bin/velmora
 
+# The page is built (and the browser tests' npm packages installed) beside
+# the native build, in the background; its log is shown only when it fails.
 test: deps
-	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
-	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	@mkdir -p build; \
+	( { $(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test-packages; } \
+	    >build/web.log 2>&1; echo $$? >build/web.status ) & \
+	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
+	  -DVELMORA_WEB_PAGE=$(abspath $(WEB_PAGE_DIR)) && \
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS); status=$$?; wait; \
+	[ $$status -eq 0 ] || exit $$status; \
+	[ "$$(cat build/web.status)" = 0 ] || { cat build/web.log; echo "the web build failed"; exit 1; }
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
@@ -60,6 +76,27 @@ fuzz: deps
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/found/$$name $$corpus || exit 1; \
 	done
+
+# The page: both programs compiled to WebAssembly by emscripten, with the page
+# itself, in build/web/ (serve that folder with any static server).
+WEB_BUILD_DIR ?= build/emscripten
+WEB_PAGE_DIR  ?= build/web
+web: deps
+	emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_SDL=OFF \
+	  -DVELMORA_WEB_PAGE_DIR=$(abspath $(WEB_PAGE_DIR)) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD_DIR) -j $(JOBS) --target web_page
+
+# puppeteer-core for the browser tests, as the lock file pins it.
+web-test-packages: tests/web/node_modules/.installed
+tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	touch $@
+
+# The page's figures: load to first screen, and a 1 x 1 plot against native.
+bench-web: web web-test-packages
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora
+	node tests/web/page_bench.mjs --page $(WEB_PAGE_DIR) --velmora $(BUILD_DIR)/bin/velmora
 
 PYTHON3 ?= /usr/bin/python3
 RENDER_4K_ARGS = 'j_0(sqrt(x^2 + y^2)) > sin(x)*cos(y)/4' --size 3840x2160 --area=-16,-9,16,9 --resolution 24x24

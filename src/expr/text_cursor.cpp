@@ -69,10 +69,14 @@ double number_value(const TextCursor& cursor, int index, int length) {
         ++first;
         --length;
     }
+#if defined(__cpp_lib_to_chars)
     double value = 0.0;
     const auto [end, error] = std::from_chars(first, first + length, value);
     (void)end;
     if (error == std::errc()) return value;
+#endif
+    // A standard library without floating-point from_chars (the web build's)
+    // takes this way for every number.
     // Out of range: strtod gives the infinity or the tiny value; it needs a
     // terminated copy (longer numbers than any accepted text are cut).
     char copy[512] = {};

@@ -51,8 +51,23 @@ uint64_t get_u64(const uint8_t* in) {
     for (int i = 0; i < 8; ++i) value |= uint64_t(in[i]) << (8 * i);
     return value;
 }
-void put_double(uint8_t* out, double value) { put_u64(out, std::bit_cast<uint64_t>(value)); }
-double get_double(const uint8_t* in) { return std::bit_cast<double>(get_u64(in)); }
+#if defined(__cpp_lib_bit_cast)
+uint64_t bits_of(double value) { return std::bit_cast<uint64_t>(value); }
+double double_of(uint64_t bits) { return std::bit_cast<double>(bits); }
+#else  // a standard library without bit_cast (the web build's)
+uint64_t bits_of(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+double double_of(uint64_t bits) {
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+#endif
+void put_double(uint8_t* out, double value) { put_u64(out, bits_of(value)); }
+double get_double(const uint8_t* in) { return double_of(get_u64(in)); }
 
 // Ends a fixed text field that has no terminator within it.
 void terminate(char* text, size_t size) {

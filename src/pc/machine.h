@@ -48,6 +48,10 @@ struct Host {
     // Around a child program: the window hides itself, then shows again.
     void (*before_child)(Machine&, void* context) = nullptr;
     void (*after_child)(Machine&, void* context) = nullptr;
+    // Starts a child program in the host's own way, where the host has no
+    // processes (a browser page); null: the operating system starts it.
+    SpawnResult (*spawn)(Machine&, void* context, const std::string& path, const std::vector<std::string>& args,
+                         int* exit_status) = nullptr;
 };
 
 struct Machine {

@@ -36,6 +36,11 @@ SpawnResult host_spawn_wait(Machine& m, const std::string& host_path, const std:
     argv.push_back(nullptr);
 
     if (m.host.before_child != nullptr) m.host.before_child(m, m.host.context);
+    if (m.host.spawn != nullptr) {
+        const SpawnResult result = m.host.spawn(m, m.host.context, path, args, exit_status);
+        if (m.host.after_child != nullptr) m.host.after_child(m, m.host.context);
+        return result;
+    }
     pid_t pid = 0;
     // glibc reports a failed exec as posix_spawn's own result.
     const int error = posix_spawn(&pid, host_path.c_str(), nullptr, nullptr, argv.data(), environ);

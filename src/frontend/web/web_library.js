@@ -1,0 +1,47 @@
+// The imports of web_frontend.cpp: each hands over to the page object that
+// page.js gives every module instance as Module.webPage.
+mergeInto(LibraryManager.library, {
+  web_next_event: function(fields, code, codeSize) {
+    var e = Module.webPage.nextEvent();
+    if (!e) return 0;
+    var at = fields >> 3;
+    HEAPF64[at] = e.kind;
+    HEAPF64[at + 1] = e.shift || 0;
+    HEAPF64[at + 2] = e.a || 0;
+    HEAPF64[at + 3] = e.b || 0;
+    HEAPF64[at + 4] = e.c || 0;
+    HEAPF64[at + 5] = 0;
+    stringToUTF8(e.code || '', code, codeSize);
+    return e.kind;
+  },
+  web_set_input_flag: function(flag) {
+    Module.webPage.markInput = function() { HEAP32[flag >> 2] = 1; };
+  },
+  web_present: function(picture, pointer, w, h, pointerDrawn) {
+    var size = w * h * 4;
+    Module.webPage.present(HEAPU8.subarray(picture, picture + size),
+                           pointerDrawn ? HEAPU8.subarray(pointer, pointer + size) : null, w, h);
+  },
+  web_yield__deps: ['$Asyncify'],
+  web_yield: function() {
+    return Asyncify.handleSleep(function(wakeUp) { Module.webPage.yieldTurn(wakeUp); });
+  },
+  web_sleep__deps: ['$Asyncify'],
+  web_sleep: function(ms, wakeOnInput) {
+    return Asyncify.handleSleep(function(wakeUp) { Module.webPage.sleep(ms, !!wakeOnInput, wakeUp); });
+  },
+  web_now_ms: function() { return performance.now(); },
+  web_time_of_day_cs: function() {
+    var d = new Date();
+    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10);
+  },
+  web_tone: function(frequencyHz) { Module.webPage.tone(frequencyHz); },
+  web_spawn__deps: ['$Asyncify'],
+  web_spawn: function(path, args, count) {
+    var list = [];
+    for (var i = 0; i < count; ++i) list.push(UTF8ToString(HEAP32[(args >> 2) + i]));
+    var dosPath = UTF8ToString(path);
+    return Asyncify.handleSleep(function(wakeUp) { Module.webPage.spawn(dosPath, list, wakeUp); });
+  },
+  web_note_waiting: function(waiting) { Module.webPage.noteWaiting(!!waiting); },
+});
