@@ -10,9 +10,9 @@
 //   Enclosure s = checked_range(-INF, 1.0);   // may be undefined (overflow)
 #pragma once
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -69,8 +69,14 @@ inline Enclosure checked(const Enclosure& e) {
 inline double up(double x) {
     if (!(x < INF)) return x;
     if (x == 0.0) return std::numeric_limits<double>::denorm_min();
-    const uint64_t bits = std::bit_cast<uint64_t>(x);
-    return std::bit_cast<double>(x > 0.0 ? bits + 1 : bits - 1);
+    // memcpy rather than std::bit_cast, which the web build's library lacks;
+    // both compile to one register move.
+    uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits = x > 0.0 ? bits + 1 : bits - 1;
+    double next = 0.0;
+    std::memcpy(&next, &bits, sizeof next);
+    return next;
 }
 inline double down(double x) { return -up(-x); }
 

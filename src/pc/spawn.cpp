@@ -37,7 +37,7 @@ SpawnResult host_spawn_wait(Machine& m, const std::string& host_path, const std:
 
     if (m.host.before_child != nullptr) m.host.before_child(m, m.host.context);
     if (m.host.spawn != nullptr) {
-        const SpawnResult result = m.host.spawn(m, m.host.context, path, args, exit_status);
+        const SpawnResult result = m.host.spawn(m, m.host.context, host_path, args, exit_status);
         if (m.host.after_child != nullptr) m.host.after_child(m, m.host.context);
         return result;
     }
