@@ -91,12 +91,13 @@ VELMORA_HOT double unary_result(uint8_t code, double a) {
     case OPC_LOG: return checked(std::log10(a));
     case OPC_ALOG: return checked(std::pow(10.0, a));
     case OPC_SINH: return checked(std::sinh(a));
-    case OPC_ASINH: return checked(std::log(a + std::sqrt(a * a + 1.0)));
+    // The inverse hyperbolics are the platform's: the textbook logarithm
+    // forms cancel for negative or tiny a and overflow in a * a for huge a.
+    case OPC_ASINH: return checked(std::asinh(a));
     case OPC_COSH: return checked(std::cosh(a));
-    case OPC_ACOSH: return a < 1.0 ? UNDEFINED : checked(std::log(a + std::sqrt(a * a - 1.0)));
+    case OPC_ACOSH: return a < 1.0 ? UNDEFINED : checked(std::acosh(a));
     case OPC_TANH: return checked(std::tanh(a));
-    case OPC_ATANH:
-        return std::fabs(a) >= 1.0 ? UNDEFINED : checked(std::log((1.0 + a) / (1.0 - a)) / 2.0);
+    case OPC_ATANH: return std::fabs(a) >= 1.0 ? UNDEFINED : checked(std::atanh(a));
     case OPC_J0: return checked(::j0(a));
     case OPC_J1: return checked(::j1(a));
     case OPC_Y0: return a <= 0.0 ? UNDEFINED : checked(::y0(a));
