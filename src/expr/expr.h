@@ -72,7 +72,7 @@ double interpret_relation(const RelationCode& code, const Variable* variables);
 bool prepare_relation(RelationCode& code);
 
 // 0 for x < 0, else the product of trunc(x), trunc(x) - 1, ..., 2 (1 for 0 and
-// 1); infinite once the product overflows, NaN for NaN.
+// 1); NaN (a failure) once the product overflows, and for NaN.
 double factorial(double x);
 
 // The settings screen's message for a parser's error code.

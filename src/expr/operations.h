@@ -26,9 +26,11 @@
 
 inline constexpr double UNDEFINED = std::numeric_limits<double>::quiet_NaN();
 
-// The order of j_n and y_n must fit the 16-bit integer the order was truncated
-// to; a larger one fails like the conversion did, and keeps jn's work bounded.
-inline constexpr double MAX_BESSEL_ORDER = 32767.0;
+// The orders of j_n and y_n: every int. A huge order costs the platform's
+// recurrence its length in steps; the plot's in-block polls keep the program
+// answering meanwhile.
+inline constexpr double MIN_BESSEL_ORDER = double(std::numeric_limits<int>::min());
+inline constexpr double MAX_BESSEL_ORDER = double(std::numeric_limits<int>::max());
 
 // A result that is not finite is a failure.
 VELMORA_HOT double checked(double r) {
@@ -44,9 +46,27 @@ VELMORA_HOT double compared(double a, double b, bool holds) {
 
 VELMORA_HOT bool bessel_order(double a, int& n) {
     const double t = std::trunc(a);
-    if (!(std::fabs(t) <= MAX_BESSEL_ORDER)) return false;  // NaN too
+    if (!(t >= MIN_BESSEL_ORDER && t <= MAX_BESSEL_ORDER)) return false;  // NaN too
     n = int(t);
     return true;
+}
+
+// The platform's jn and yn negate a negative order, which the lowest int
+// cannot survive. Its order is even, so J and Y of it are those of 2^31,
+// one step of the three-term recurrence above the largest int.
+inline double bessel_j(int n, double x) {
+    if (n != std::numeric_limits<int>::min()) return ::jn(n, x);
+    constexpr int TOP = std::numeric_limits<int>::max();
+    // Below about 0.73 * 2^31 both terms underflow to zero, and so does J.
+    const double upper = ::jn(TOP, x);
+    const double lower = ::jn(TOP - 1, x);
+    return upper == 0.0 ? -lower : (2.0 * TOP / x) * upper - lower;
+}
+
+inline double bessel_y(int n, double x) {
+    if (n != std::numeric_limits<int>::min()) return ::yn(n, x);
+    constexpr int TOP = std::numeric_limits<int>::max();
+    return (2.0 * TOP / x) * ::yn(TOP, x) - ::yn(TOP - 1, x);
 }
 
 // The result of the unary operator code on a (NaN when undefined).
@@ -134,11 +154,11 @@ VELMORA_HOT double binary_result(uint8_t code, double a, double b) {
         return (a <= 0.0 || b <= 0.0 || a == 1.0) ? UNDEFINED : checked(std::log(b) / std::log(a));
     case OPC_JN: {
         int n = 0;
-        return std::isnan(b) || !bessel_order(a, n) ? UNDEFINED : checked(::jn(n, b));
+        return std::isnan(b) || !bessel_order(a, n) ? UNDEFINED : checked(bessel_j(n, b));
     }
     case OPC_YN: {
         int n = 0;
-        return !(b > 0.0) || !bessel_order(a, n) ? UNDEFINED : checked(::yn(n, b));
+        return !(b > 0.0) || !bessel_order(a, n) ? UNDEFINED : checked(bessel_y(n, b));
     }
     case OPC_LT: return compared(a, b, a < b);
     case OPC_GT: return compared(a, b, a > b);
