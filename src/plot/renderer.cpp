@@ -8,24 +8,87 @@
 #include "console/input.h"
 #include "display/display.h"
 #include "expr/expr.h"
+#include "pc/machine.h"
 #include "shell/relation_settings.h"
+
+#include <algorithm>
 
 uint64_t sample_point_calls = 0;
 
 namespace {
 
-// One pass of the renderer: the screen it clips to, and the fill mask it set
-// last (nothing else draws during a pass, so a mask is set only on change).
+// Inside a block the input is polled again once this much sampling time has
+// passed since the last poll, so that a slow relation still answers a key
+// within a tenth of a second.
+constexpr uint32_t IN_BLOCK_POLL_MS = 50;
+// The clock is read after every sample while samples are slow, and after up
+// to this many while they take less than a millisecond together.
+constexpr uint16_t MAX_SAMPLES_PER_CLOCK_READ = 16;
+
+// The in-block polls of a plot. They go by the machine's clock, which in a
+// headless run is virtual and moves only when the input is polled: sampling
+// takes no time there, so a headless plot polls exactly once per top-level
+// block, as repeatable as before.
+struct PollTimer {
+    bool active = false;  // only plot_relation's pass polls
+    bool stopped = false; // a key or click ended the plot
+    uint32_t last_poll_ms = 0;
+    uint32_t last_read_ms = 0;
+    uint16_t samples_per_read = 1;
+    uint16_t samples_to_read = 1;
+};
+
+// One pass of the renderer: the screen it clips to, the fill mask it set
+// last (nothing else draws during a pass, so a mask is set only on change),
+// and the in-block polls.
 struct RenderPass {
     int16_t width_px = 0;
     int16_t height_px = 0;
     const uint8_t* fill_mask = nullptr;
+    PollTimer polls{};
 };
 
 RenderPass start_pass() {
     VideoConfig config;
     get_video_config(&config);
-    return RenderPass{config.pixels_across, config.pixels_down, nullptr};
+    return RenderPass{config.pixels_across, config.pixels_down, nullptr, PollTimer{}};
+}
+
+// Polls the input; true when a key or click ends the plot.
+bool poll_input(PollTimer& polls) {
+    int16_t mouse_x = 0;
+    int16_t mouse_y = 0;
+    polls.stopped = wait_for_input(INPUT_POLL, &mouse_x, &mouse_y) != 0;
+    polls.last_poll_ms = polls.last_read_ms = pc::clock_ms(pc::machine());
+    polls.samples_per_read = polls.samples_to_read = 1;
+    return polls.stopped;
+}
+
+// After `samples` more samples inside a block: polls when their time is up.
+void count_samples(PollTimer& polls, uint16_t samples) {
+    if (!polls.active) return;
+    if (polls.samples_to_read > samples) {
+        polls.samples_to_read = static_cast<uint16_t>(polls.samples_to_read - samples);
+        return;
+    }
+    const uint32_t now_ms = pc::clock_ms(pc::machine());
+    if (now_ms - polls.last_poll_ms >= IN_BLOCK_POLL_MS) {
+        poll_input(polls);
+        return;
+    }
+    // Cheap samples read the clock less often; a slow one reads it each time.
+    polls.samples_per_read = now_ms == polls.last_read_ms
+                                 ? std::min<uint16_t>(uint16_t(polls.samples_per_read * 2), MAX_SAMPLES_PER_CLOCK_READ)
+                                 : uint16_t{1};
+    polls.samples_to_read = polls.samples_per_read;
+    polls.last_read_ms = now_ms;
+}
+
+// sample_point, counted against the in-block poll time.
+int16_t sample(RenderPass& pass, int16_t px, int16_t py) {
+    const int16_t state = sample_point(px, py);
+    count_samples(pass.polls, 1);
+    return state;
 }
 
 // Fills the block with the texture of state; undefined blocks stay as they are.
@@ -50,16 +113,18 @@ void render(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t 
     const bool one_column = left == right;
     const bool one_row = top == bottom;
     const int16_t top_left =
-        known_corner == CORNER_TOP_LEFT ? known_state : sample_point(left, top);
+        known_corner == CORNER_TOP_LEFT ? known_state : sample(pass, left, top);
     const int16_t top_right = known_corner == CORNER_TOP_RIGHT ? known_state
                               : one_column                     ? top_left
-                                                               : sample_point(right, top);
+                                                               : sample(pass, right, top);
     const int16_t bottom_left = known_corner == CORNER_BOTTOM_LEFT ? known_state
                                 : one_row                          ? top_left
-                                                                   : sample_point(left, bottom);
+                                                                   : sample(pass, left, bottom);
     const int16_t bottom_right = known_corner == CORNER_BOTTOM_RIGHT ? known_state
                                  : one_column && one_row             ? top_left
-                                                                     : sample_point(right, bottom);
+                                                                     : sample(pass, right, bottom);
+    // A key or click during the samples ends the plot, this block unfilled.
+    if (pass.polls.stopped) return;
 
     if (top_left == top_right && top_left == bottom_left && top_left == bottom_right) {
         fill_block(pass, top_left, left, top, right, bottom);
@@ -71,13 +136,13 @@ void render(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t 
     const auto right_half = static_cast<int16_t>(mid_x + 1);
     const auto lower_half = static_cast<int16_t>(mid_y + 1);
     render(pass, left, top, mid_x, mid_y, CORNER_TOP_LEFT, top_left);
-    if (right_half <= right) {
+    if (right_half <= right && !pass.polls.stopped) {
         render(pass, right_half, top, right, mid_y, CORNER_TOP_RIGHT, top_right);
     }
-    if (lower_half <= bottom) {
+    if (lower_half <= bottom && !pass.polls.stopped) {
         render(pass, left, lower_half, mid_x, bottom, CORNER_BOTTOM_LEFT, bottom_left);
     }
-    if (right_half <= right && lower_half <= bottom) {
+    if (right_half <= right && lower_half <= bottom && !pass.polls.stopped) {
         render(pass, right_half, lower_half, right, bottom, CORNER_BOTTOM_RIGHT, bottom_right);
     }
 }
@@ -109,15 +174,16 @@ void plot_relation() {
     const int16_t block_width_px = settings.horizontal_resolution;
     const int16_t block_height_px = settings.vertical_resolution;
     RenderPass pass = start_pass();
+    pass.polls.active = true;
 
-    int16_t mouse_x = 0;
-    int16_t mouse_y = 0;
     for (int16_t row = 0; row < pass.height_px; row = static_cast<int16_t>(row + block_height_px)) {
         for (int16_t col = 0; col < pass.width_px; col = static_cast<int16_t>(col + block_width_px)) {
-            // The only poll of the pass: any key or click ends the plot here.
-            if (wait_for_input(INPUT_POLL, &mouse_x, &mouse_y) != 0) return;
+            // Any key or click ends the plot: here before each top-level
+            // block, and inside one once its sampling has taken a while.
+            if (poll_input(pass.polls)) return;
             render(pass, col, row, static_cast<int16_t>(col + block_width_px - 1),
                    static_cast<int16_t>(row + block_height_px - 1), CORNER_NONE, POINT_FALSE);
+            if (pass.polls.stopped) return;
         }
     }
 }

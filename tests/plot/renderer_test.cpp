@@ -6,6 +6,8 @@
 #include "console/input.h"
 #include "plot/plot.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -230,6 +232,56 @@ TEST_F(RendererTest, KeyDuringThePlotStopsItAtTheNextBlockAndIsUsedUp) {
     EXPECT_EQ(pc::keyboard_count(m.keyboard), 0);
     EXPECT_EQ(pixel(10 * 16, 0), 0);
     EXPECT_EQ(pixel(9 * 16, 0), 1);
+}
+
+TEST_F(RendererTest, SlowSamplingInsideABlockPollsEveryFiftyMillisecondsAndAKeyEndsIt) {
+    // Given blocks of 255 x 255 and a relation of rings ever closer together,
+    // so that every block is cut into thousands of pieces
+    map_pixels_to_units();
+    compile("sin(x*x + 3*y*y)");
+    settings.horizontal_resolution = settings.vertical_resolution = 255;
+    host.record_polls = true;
+    struct Case {
+        uint32_t ms_per_sample;
+        uint64_t key_after_samples;
+        uint64_t most_samples_between_polls;
+    };
+    // With samples free of time (a headless run) only the top-level blocks
+    // poll; with slow samples the input is polled every 50 ms of them and a
+    // key ends the plot inside the first block.
+    for (const Case c : {Case{0, UINT64_MAX, 255u * 255u * 3u}, Case{1, 1000, 50}, Case{7, 300, 8}}) {
+        SCOPED_TRACE(std::to_string(c.ms_per_sample) + " ms a sample");
+        host.ms_per_sample = c.ms_per_sample;
+        host.samples_at_poll.clear();
+        const uint64_t first = sample_point_calls;
+        host.interrupt_after_samples = c.key_after_samples == UINT64_MAX ? UINT64_MAX : first + c.key_after_samples;
+        host.interrupt_word = 0x1E61;
+        // When it is plotted
+        const uint64_t samples = samples_of_plot();
+        // Then the polls during the plot are never further apart than that
+        uint64_t last = first;
+        for (uint64_t at : host.samples_at_poll) {
+            if (at <= first) continue;
+            EXPECT_LE(at - last, c.most_samples_between_polls);
+            last = at;
+        }
+        if (c.key_after_samples == UINT64_MAX) {
+            // six top-level blocks, the first polled before any sample
+            EXPECT_EQ(std::count_if(host.samples_at_poll.begin(), host.samples_at_poll.end(),
+                                    [&](uint64_t at) { return at > first; }),
+                      5);
+            // and the plot ran to its end, a pixel of the last block (columns
+            // 510 to 639, rows 255 to 479) sampled last
+            EXPECT_GT(samples, 100000u);
+            EXPECT_GE(settings.variables[settings.horizontal_variable].value, 510.0);
+            EXPECT_LE(settings.variables[settings.vertical_variable].value, 224.0);
+        } else {
+            // and the key, used up, ended it at the first poll after it came
+            EXPECT_GE(samples, c.key_after_samples);
+            EXPECT_LE(samples, c.key_after_samples + c.most_samples_between_polls);
+            EXPECT_EQ(pc::keyboard_count(m.keyboard), 0);
+        }
+    }
 }
 
 TEST_F(RendererTest, MouseButtonDuringThePlotStopsIt) {
