@@ -1,6 +1,7 @@
 // Benchmarks of the evaluator, the plot's inner loop. For each relation of a
 // fixed set, every contestant evaluates the same 640 x 480 grid of (x, y)
-// points in the same order: ours one point at a time, ours batched, muParser
+// points in the same order: ours one point at a time, ours batched
+// (evaluate_relation_batch a row at a time), muParser
 // on the same expression, and the expression written as C++ and called one
 // point at a time (the limit). The contestants take turns within one run, and
 // each pass counts its true, false and undefined points; the benchmark fails
@@ -51,7 +52,8 @@ Grid make_grid() {
 const Grid GRID = make_grid();
 
 // How a pass classified its points; equal for every contestant, or the
-// figures mean nothing.
+// figures mean nothing. Each pass adds up its points in two registers, the
+// same way for all, so the tally costs next to nothing.
 struct Counts {
     long true_points = 0;
     long false_points = 0;
@@ -59,12 +61,19 @@ struct Counts {
     bool operator==(const Counts&) const = default;
 };
 
-// A plain value: undefined when not finite, else true when greater than 0.
-void count_value(Counts& c, double v) {
-    if (!std::isfinite(v)) ++c.undefined_points;
-    else if (v > 0.0) ++c.true_points;
-    else ++c.false_points;
-}
+struct Tally {
+    long points = 0;
+    long trues = 0;
+    long undefined = 0;
+    void add(bool is_undefined, double v) {
+        ++points;
+        undefined += is_undefined;
+        trues += !is_undefined & (v > 0.0);
+    }
+    // A plain value: undefined when not finite, else true when greater than 0.
+    void add_value(double v) { add(!std::isfinite(v), v); }
+    Counts counts() const { return Counts{trues, points - trues - undefined, undefined}; }
+};
 
 double mu_j0(double x) { return ::j0(x); }
 double mu_y1(double x) { return ::y1(x); }
@@ -136,8 +145,8 @@ struct Contest {
     mu::Parser parser{};
     double mu_x = 0.0;
     double mu_y = 0.0;
-    std::vector<double> values = std::vector<double>(POINTS);
-    std::vector<uint8_t> undefined = std::vector<uint8_t>(POINTS);
+    std::vector<double> values = std::vector<double>(GRID_COLUMNS);
+    std::vector<uint8_t> undefined = std::vector<uint8_t>(GRID_COLUMNS);
 };
 
 bool compile_ours(const BenchRelation& r, RelationCode& code, Variable* variables, uint8_t& count) {
@@ -171,35 +180,46 @@ bool set_up(Contest& c, const BenchRelation& r) {
 }
 
 Counts ours_single(Contest& c) {
-    Counts counts;
+    Tally tally;
     Variable* const x = &c.variables[c.x_index];
     Variable* const y = &c.variables[c.y_index];
     for (int p = 0; p < POINTS; ++p) {
         x->value = GRID.x[size_t(p)];
         y->value = GRID.y[size_t(p)];
         const double v = evaluate_relation(c.code, c.variables);
-        if (evaluation_error != 0) ++counts.undefined_points;
-        else if (v > 0.0) ++counts.true_points;
-        else ++counts.false_points;
+        tally.add(evaluation_error != 0, v);
     }
-    return counts;
+    return tally.counts();
+}
+
+// A row of the grid per call, as the renderer asks for points, so that the
+// results are counted while they are still in the cache.
+Counts ours_batched(Contest& c) {
+    Tally tally;
+    for (int row = 0; row < GRID_ROWS; ++row) {
+        const size_t first = size_t(row) * GRID_COLUMNS;
+        evaluate_relation_batch(c.code, c.variables, uint8_t(c.x_index), uint8_t(c.y_index), &GRID.x[first],
+                                &GRID.y[first], GRID_COLUMNS, c.values.data(), c.undefined.data());
+        for (int p = 0; p < GRID_COLUMNS; ++p) tally.add(c.undefined[size_t(p)] != 0, c.values[size_t(p)]);
+    }
+    return tally.counts();
 }
 
 Counts muparser(Contest& c) {
-    Counts counts;
+    Tally tally;
     for (int p = 0; p < POINTS; ++p) {
         c.mu_x = GRID.x[size_t(p)];
         c.mu_y = GRID.y[size_t(p)];
-        count_value(counts, c.parser.Eval());
+        tally.add_value(c.parser.Eval());
     }
-    return counts;
+    return tally.counts();
 }
 
 Counts compiled(Contest& c) {
-    Counts counts;
+    Tally tally;
     double (*const f)(double, double) = c.relation->compiled;
-    for (int p = 0; p < POINTS; ++p) count_value(counts, f(GRID.x[size_t(p)], GRID.y[size_t(p)]));
-    return counts;
+    for (int p = 0; p < POINTS; ++p) tally.add_value(f(GRID.x[size_t(p)], GRID.y[size_t(p)]));
+    return tally.counts();
 }
 
 struct Contestant {
@@ -209,10 +229,13 @@ struct Contestant {
 
 const Contestant CONTESTANTS[] = {
     {"ours", ours_single},
+    {"batched", ours_batched},
     {"muparser", muparser},
     {"compiled", compiled},
 };
 constexpr int CONTESTANT_COUNT = int(sizeof CONTESTANTS / sizeof CONTESTANTS[0]);
+// Positions in CONTESTANTS.
+enum { OURS, BATCHED, MUPARSER, COMPILED };
 
 using Clock = std::chrono::steady_clock;
 
@@ -235,7 +258,7 @@ int main() {
                 GRID_ROWS, ROUNDS);
     std::printf("%-11s", "relation");
     for (const Contestant& c : CONTESTANTS) std::printf(" %10s", (std::string(c.name) + " ns").c_str());
-    std::printf(" %14s %14s %9s\n", "ours/muparser", "ours/compiled", "parse ns");
+    std::printf(" %9s %9s %9s %9s\n", "ours/mu", "ours/C++", "batch/C++", "parse ns");
     bool agreed = true;
     for (const BenchRelation& r : RELATIONS) {
         const auto owned = std::make_unique<Contest>();
@@ -254,14 +277,16 @@ int main() {
         }
         std::printf("%-11s", r.name);
         for (int i = 0; i < CONTESTANT_COUNT; ++i) std::printf(" %10.2f", best_ns[i]);
-        std::printf(" %14.2f %14.2f %9.0f\n", best_ns[0] / best_ns[1], best_ns[0] / best_ns[2], parse_ns(r));
+        std::printf(" %9.2f %9.2f %9.2f %9.0f\n", best_ns[OURS] / best_ns[MUPARSER], best_ns[OURS] / best_ns[COMPILED],
+                    best_ns[BATCHED] / best_ns[COMPILED], parse_ns(r));
         for (int i = 1; i < CONTESTANT_COUNT; ++i) {
             if (counts[i] == counts[0]) continue;
             agreed = false;
+            const Counts& mine = counts[i];
+            const Counts& first = counts[0];
             std::fprintf(stderr, "%s: %s counts %ld true, %ld false, %ld undefined; %s %ld, %ld, %ld\n", r.name,
-                         CONTESTANTS[i].name, counts[i].true_points, counts[i].false_points,
-                         counts[i].undefined_points, CONTESTANTS[0].name, counts[0].true_points,
-                         counts[0].false_points, counts[0].undefined_points);
+                         CONTESTANTS[i].name, mine.true_points, mine.false_points, mine.undefined_points,
+                         CONTESTANTS[0].name, first.true_points, first.false_points, first.undefined_points);
         }
     }
     if (!agreed) {

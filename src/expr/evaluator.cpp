@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-int16_t evaluation_error = 0;
+thread_local int16_t evaluation_error = 0;
 
 double factorial(double x) {
     if (std::isnan(x)) return x;

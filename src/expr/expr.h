@@ -23,8 +23,9 @@
 // Error codes of the last failed compile, by notation.
 extern int16_t algebraic_error;
 extern int16_t rpn_error;
-// Zero exactly when the last evaluate_relation result was defined.
-extern int16_t evaluation_error;
+// Zero exactly when the last evaluate_relation result was defined. One per
+// thread, so that threads evaluate side by side.
+extern thread_local int16_t evaluation_error;
 
 inline constexpr int16_t ALGEBRAIC_NO_FUNCTION = 1;
 inline constexpr int16_t ALGEBRAIC_TOO_MANY_VARIABLES = 2;
@@ -66,6 +67,15 @@ CodeCell* parse_rpn(char* text, RelationCode& code, Variable* variables, uint8_t
 double evaluate_relation(const RelationCode& code, const Variable* variables);
 // The same, always cell by cell: the reference that the prepared form matches.
 double interpret_relation(const RelationCode& code, const Variable* variables);
+
+// evaluate_relation at count points at once: at point i the variable
+// `horizontal` holds xs[i] and `vertical` ys[i] (ys[i] when they are the same
+// variable), every other variable its value. values[i] and undefined[i] (1
+// when undefined) are what evaluate_relation would give there, bit for bit.
+// Reads the variables and changes nothing else, evaluation_error included.
+void evaluate_relation_batch(const RelationCode& code, const Variable* variables, uint8_t horizontal,
+                             uint8_t vertical, const double* xs, const double* ys, int count, double* values,
+                             uint8_t* undefined);
 
 // Builds code.prepared from code.cells so that evaluate_relation runs it fast.
 // Returns false (and leaves the code unprepared) for cells no parser writes.
