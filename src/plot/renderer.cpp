@@ -34,6 +34,9 @@ constexpr uint32_t IN_BLOCK_POLL_MS = 50;
 constexpr uint16_t MAX_SAMPLES_PER_CLOCK_READ = 16;
 // A batch reaches at most this far ahead of the polls: a screen row.
 constexpr int MAX_BATCH_POINTS = 1024;
+// Batches serve screens up to this size, beyond every video mode; a larger
+// surface is sampled point by point.
+constexpr int MAX_SCREEN_PX = 1024;
 // Batches grow while they take under a millisecond and shrink to one
 // point when slower, so that work done past a key stays short.
 constexpr int FIRST_BATCH_POINTS = 8;
@@ -59,15 +62,23 @@ struct LastSample {
     int16_t py = 0;
 };
 
+// The window coordinates of every column and row, read once per plot: the
+// mapping takes x from the column alone and y from the row alone.
+struct PixelCoordinates {
+    std::array<double, MAX_SCREEN_PX> column_x{};
+    std::array<double, MAX_SCREEN_PX> row_y{};
+};
+
 // One pass of the renderer: the screen it clips to, the fill mask it set
 // last (nothing else draws during a pass, so a mask is set only on change),
-// the in-block polls and the last sample.
+// the in-block polls, the last sample and, for batches, the coordinates.
 struct RenderPass {
     int16_t width_px = 0;
     int16_t height_px = 0;
     const uint8_t* fill_mask = nullptr;
     PollTimer polls{};
     LastSample last{};
+    const PixelCoordinates* coordinates = nullptr;
 };
 
 // Points gathered for one batch and their states.
@@ -94,9 +105,16 @@ bool poll_input(PollTimer& polls) {
     int16_t mouse_x = 0;
     int16_t mouse_y = 0;
     polls.stopped = wait_for_input(INPUT_POLL, &mouse_x, &mouse_y) != 0;
+    return polls.stopped;
+}
+
+// Polls the input before a block that may sample inside it: the in-block
+// time starts here.
+bool poll_input_timed(PollTimer& polls) {
+    if (poll_input(polls)) return true;
     polls.last_poll_ms = polls.last_read_ms = pc::clock_ms(pc::machine());
     polls.samples_per_read = polls.samples_to_read = 1;
-    return polls.stopped;
+    return false;
 }
 
 // After `samples` more samples inside a block: polls when their time is up.
@@ -108,7 +126,7 @@ void count_samples(PollTimer& polls, int samples) {
     }
     const uint32_t now_ms = pc::clock_ms(pc::machine());
     if (now_ms - polls.last_poll_ms >= IN_BLOCK_POLL_MS) {
-        poll_input(polls);
+        poll_input_timed(polls);
         return;
     }
     // Cheap samples read the clock less often; a slow one reads it each time.
@@ -133,13 +151,17 @@ int16_t state_of(double value, bool undefined) {
     return undefined ? POINT_UNDEFINED : state;
 }
 
-void add_point(PointBatch& batch, int16_t px, int16_t py) {
-    const WindowPoint at = get_window_coord(px, py);
+void add_point(PointBatch& batch, const PixelCoordinates& at, int16_t px, int16_t py) {
     const auto i = size_t(batch.count++);
     batch.px[i] = px;
     batch.py[i] = py;
-    batch.x[i] = at.x;
-    batch.y[i] = at.y;
+    batch.x[i] = at.column_x[size_t(px)];
+    batch.y[i] = at.row_y[size_t(py)];
+}
+
+void read_coordinates(PixelCoordinates& at, int16_t width_px, int16_t height_px) {
+    for (int16_t col = 0; col < width_px; ++col) at.column_x[size_t(col)] = get_window_coord(col, 0).x;
+    for (int16_t row = 0; row < height_px; ++row) at.row_y[size_t(row)] = get_window_coord(0, row).y;
 }
 
 // Evaluates the gathered points; the states land in batch.state. The batch
@@ -229,13 +251,12 @@ void render(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t 
 
 // A top-level block's corners in the order render samples them, with the
 // pixels that degenerate blocks sample twice given twice.
-int gather_corners(PointBatch& batch, int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    const int first = batch.count;
-    add_point(batch, left, top);
-    if (left != right) add_point(batch, right, top);
-    if (top != bottom) add_point(batch, left, bottom);
-    if (left != right || top != bottom) add_point(batch, right, bottom);
-    return batch.count - first;
+void gather_corners(PointBatch& batch, const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
+                    int16_t bottom) {
+    add_point(batch, at, left, top);
+    if (left != right) add_point(batch, at, right, top);
+    if (top != bottom) add_point(batch, at, left, bottom);
+    if (left != right || top != bottom) add_point(batch, at, right, bottom);
 }
 
 // The corner states of a block gathered by gather_corners from index i on.
@@ -259,12 +280,12 @@ void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row, int16_t 
         int16_t next = col;
         while (next < pass.width_px && batch.count + 4 <= batch.size_limit) {
             const auto right = static_cast<int16_t>(std::min(next + block_width_px - 1, pass.width_px - 1));
-            gather_corners(batch, next, row, right, bottom);
+            gather_corners(batch, *pass.coordinates, next, row, right, bottom);
             next = static_cast<int16_t>(next + block_width_px);
         }
         if (next == col) {  // a batch of one block at the least
             const auto right = static_cast<int16_t>(std::min(col + block_width_px - 1, pass.width_px - 1));
-            gather_corners(batch, col, row, right, bottom);
+            gather_corners(batch, *pass.coordinates, col, row, right, bottom);
             next = static_cast<int16_t>(col + block_width_px);
         }
         evaluate_batch(batch);
@@ -272,7 +293,7 @@ void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row, int16_t 
         for (; col < next; col = static_cast<int16_t>(col + block_width_px)) {
             // Any key or click ends the plot: here before each top-level
             // block, and inside one once its sampling has taken a while.
-            if (poll_input(pass.polls)) return;
+            if (poll_input_timed(pass.polls)) return;
             const auto right = static_cast<int16_t>(std::min(col + block_width_px - 1, pass.width_px - 1));
             const bool one_column = col == right;
             const bool one_row = row == bottom;
@@ -290,7 +311,8 @@ void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row, int16_t 
     }
 }
 
-// At 1 x 1 each pixel is a top-level block of one sample. A row's pixels are
+// At 1 x 1 each pixel is a top-level block of one sample, polled for before
+// it, so no time is kept for in-block polls. A row's pixels are
 // evaluated in batches and each run of one state is filled at once, when the
 // state changes, at the row's end, or when a poll ends the plot.
 void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
@@ -300,7 +322,7 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
     while (col < pass.width_px) {
         batch.count = 0;
         const int points = std::min<int>(batch.size_limit, pass.width_px - col);
-        for (int i = 0; i < points; ++i) add_point(batch, static_cast<int16_t>(col + i), row);
+        for (int i = 0; i < points; ++i) add_point(batch, *pass.coordinates, static_cast<int16_t>(col + i), row);
         evaluate_batch(batch);
         for (int i = 0; i < points; ++i, ++col) {
             if (poll_input(pass.polls)) {
@@ -347,11 +369,25 @@ void plot_relation() {
     RenderPass pass = start_pass();
     pass.polls.active = true;
     static thread_local PointBatch batch;
+    static thread_local PixelCoordinates coordinates;
     batch.size_limit = FIRST_BATCH_POINTS;
+    const bool batched = pass.width_px <= MAX_SCREEN_PX && pass.height_px <= MAX_SCREEN_PX;
+    if (batched) {
+        read_coordinates(coordinates, pass.width_px, pass.height_px);
+        pass.coordinates = &coordinates;
+    }
 
     for (int16_t row = 0; row < pass.height_px && !pass.polls.stopped;
          row = static_cast<int16_t>(row + block_height_px)) {
-        if (block_width_px == 1 && block_height_px == 1) {
+        if (!batched) {
+            // A surface larger than any video mode: point by point.
+            for (int16_t col = 0; col < pass.width_px && !pass.polls.stopped;
+                 col = static_cast<int16_t>(col + block_width_px)) {
+                if (poll_input_timed(pass.polls)) break;
+                render(pass, col, row, static_cast<int16_t>(col + block_width_px - 1),
+                       static_cast<int16_t>(row + block_height_px - 1), CORNER_NONE, POINT_FALSE);
+            }
+        } else if (block_width_px == 1 && block_height_px == 1) {
             render_pixel_row(pass, batch, row);
         } else {
             render_block_row(pass, batch, row, block_width_px, block_height_px);
