@@ -57,6 +57,31 @@ struct LaneVariables {
         for (int i = 0; i < LANES; ++i) { statement; }            \
     } while (false)
 
+// a^k over the lanes for a small whole k (is_small_whole_power), into out:
+// whole_power lane by lane, its products vectorised; the lanes that it
+// cannot settle ask binary_result, that is pow.
+VELMORA_WIDE_VECTORS
+void whole_power_lanes(const double* a, double k, double* out) {
+    Lanes result_hi;
+    Lanes result_lo;
+    Lanes base_hi;
+    Lanes base_lo;
+    VELMORA_LANES(result_hi.v[i] = 1.0; result_lo.v[i] = 0.0; base_hi.v[i] = a[i]; base_lo.v[i] = 0.0);
+    for (unsigned e = unsigned(k);;) {
+        if (e & 1u) {
+            VELMORA_LANES(const DoubleDouble p = dd_multiply({result_hi.v[i], result_lo.v[i]}, {base_hi.v[i], base_lo.v[i]});
+                          result_hi.v[i] = p.hi; result_lo.v[i] = p.lo);
+        }
+        e >>= 1;
+        if (e == 0) break;
+        VELMORA_LANES(const DoubleDouble p = dd_multiply({base_hi.v[i], base_lo.v[i]}, {base_hi.v[i], base_lo.v[i]});
+                      base_hi.v[i] = p.hi; base_lo.v[i] = p.lo);
+    }
+    bool settled[LANES];
+    VELMORA_LANES(settled[i] = power_is_settled(result_hi.v[i], result_lo.v[i]));
+    for (int i = 0; i < LANES; ++i) out[i] = settled[i] ? result_hi.v[i] : binary_result(OPC_POW, a[i], k);
+}
+
 // Runs the steps over the lanes into result. stack[0] is a placeholder so that
 // entry i of the code's stack is stack[i + 1], and the top is stack[sp].
 VELMORA_WIDE_VECTORS
@@ -81,9 +106,17 @@ void run_lanes(const PreparedStep* steps, const LaneVariables& lv, Lanes* stack,
             VELMORA_LANES(a[i] = binary_result(name, a[i], t[i]));                              \
             break;                                                                              \
         }                                                                                       \
-        case F_##name##_K: VELMORA_LANES(t[i] = binary_result(name, t[i], k)); break;           \
+        case F_##name##_K:                                                                      \
+            if (name == OPC_POW && is_small_whole_power(k)) whole_power_lanes(t, k, t);         \
+            else VELMORA_LANES(t[i] = binary_result(name, t[i], k));                            \
+            break;                                                                              \
         case F_##name##_V: VELMORA_LANES(t[i] = binary_result(name, t[i], v[i])); break;        \
-        case F_##name##_VK: { double* u = stack[++sp].v; VELMORA_LANES(u[i] = binary_result(name, v[i], k)); break; } \
+        case F_##name##_VK: {                                                                   \
+            double* u = stack[++sp].v;                                                          \
+            if (name == OPC_POW && is_small_whole_power(k)) whole_power_lanes(v, k, u);         \
+            else VELMORA_LANES(u[i] = binary_result(name, v[i], k));                            \
+            break;                                                                              \
+        }                                                                                       \
         case F_##name##_VV: {                                                                   \
             const double* w = lv.of[s->right_variable];                                         \
             double* u = stack[++sp].v;                                                          \
