@@ -146,12 +146,12 @@ TEST(PreparedRelation, GivenRandomRelationsWhenEvaluatedAtRandomPointsThenPrepar
                 v.value = point < 10 ? specials[size_t(point)] : coordinate(gen.random);
             expect_same(r, text, point, defined);
         }
-        // and a batch of a length that is no multiple of the lanes, over
+        // and a batch of two passes of lanes and a short one, over
         // any two variables (the same one twice now and then)
         BatchPoints points;
         points.horizontal = uint8_t(gen.random() % MAX_VARIABLES);
         points.vertical = relation % 10 == 0 ? points.horizontal : uint8_t(gen.random() % MAX_VARIABLES);
-        for (int point = 0; point < 45; ++point) {
+        for (int point = 0; point < 150; ++point) {
             points.xs.push_back(point < 10 ? specials[size_t(point)] : coordinate(gen.random));
             points.ys.push_back(point < 10 ? specials[size_t(9 - point)] : coordinate(gen.random));
         }
