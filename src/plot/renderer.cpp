@@ -32,8 +32,10 @@ constexpr uint32_t IN_BLOCK_POLL_MS = 50;
 // The clock is read after every sample while samples are slow, and after up
 // to this many while they take less than a millisecond together.
 constexpr uint16_t MAX_SAMPLES_PER_CLOCK_READ = 16;
-// A batch reaches at most this far ahead of the polls: a screen row.
-constexpr int MAX_BATCH_POINTS = 1024;
+// A batch reaches at most this far ahead of the polls. It grows only while
+// a whole batch takes under a millisecond, so a relation would have to turn
+// some ten thousand times slower within one batch to delay a key by 0.05 s.
+constexpr int MAX_BATCH_POINTS = 256;
 // Batches serve screens up to this size, beyond every video mode; a larger
 // surface is sampled point by point.
 constexpr int MAX_SCREEN_PX = 1024;
