@@ -86,8 +86,6 @@ struct RenderPass {
 // Points gathered for one batch and their states.
 struct PointBatch {
     int count = 0;
-    std::array<int16_t, MAX_BATCH_POINTS> px{};
-    std::array<int16_t, MAX_BATCH_POINTS> py{};
     std::array<double, MAX_BATCH_POINTS> x{};
     std::array<double, MAX_BATCH_POINTS> y{};
     std::array<double, MAX_BATCH_POINTS> value{};
@@ -155,8 +153,6 @@ int16_t state_of(double value, bool undefined) {
 
 void add_point(PointBatch& batch, const PixelCoordinates& at, int16_t px, int16_t py) {
     const auto i = size_t(batch.count++);
-    batch.px[i] = px;
-    batch.py[i] = py;
     batch.x[i] = at.column_x[size_t(px)];
     batch.y[i] = at.row_y[size_t(py)];
 }
