@@ -2,7 +2,8 @@
 // one plot at the default resolution (16 x 12) and at 1 x 1, the evaluations
 // it makes as a fraction of the screen's pixels, and its time against a full
 // grid (the same evaluator sampling every pixel once, no subdivision)
-// measured in the same run. Also one zoom redraw: clear, axes, plot.
+// measured in the same run, once point by point and once in batches of a row.
+// Also one zoom redraw: clear, axes, plot.
 //
 // The machine runs with no front end: the host hooks do nothing and every
 // poll finds no input.
@@ -90,16 +91,39 @@ void full_grid_pass() {
     benchmark::DoNotOptimize(states);
 }
 
+// Every pixel sampled once by the batch evaluator, a row per call.
+void batched_grid_pass() {
+    static std::array<double, WIDTH_PX> xs{};
+    static std::array<double, WIDTH_PX> ys{};
+    static std::array<double, WIDTH_PX> values{};
+    static std::array<uint8_t, WIDTH_PX> undefined{};
+    int states = 0;
+    for (int16_t row = 0; row < HEIGHT_PX; ++row) {
+        for (int16_t col = 0; col < WIDTH_PX; ++col) {
+            const WindowPoint at = get_window_coord(col, row);
+            xs[size_t(col)] = at.x;
+            ys[size_t(col)] = at.y;
+        }
+        evaluate_relation_batch(relation_code, settings.variables, settings.horizontal_variable,
+                                settings.vertical_variable, xs.data(), ys.data(), WIDTH_PX, values.data(),
+                                undefined.data());
+        for (int col = 0; col < WIDTH_PX; ++col)
+            states += undefined[size_t(col)] != 0 ? -1 : values[size_t(col)] > 0.0;
+    }
+    benchmark::DoNotOptimize(states);
+}
+
 using Clock = std::chrono::steady_clock;
 
-// The fastest of a few full-grid passes, once per relation and run.
-double full_grid_seconds(size_t relation) {
+// The fastest of a few passes of a grid, once per relation and run.
+template <void (*pass)()>
+double grid_seconds(size_t relation) {
     static std::array<double, RELATIONS.size()> seconds{};
     if (seconds[relation] == 0.0) {
         double best = 1e30;
         for (int run = 0; run < BASELINE_RUNS; ++run) {
             const auto start = Clock::now();
-            full_grid_pass();
+            pass();
             best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
         }
         seconds[relation] = best;
@@ -118,6 +142,17 @@ void BM_full_grid(benchmark::State& state) {
     state.counters["evals/pixel"] = 1.0;
 }
 
+void BM_batched_grid(benchmark::State& state) {
+    const auto relation = static_cast<size_t>(state.range(0));
+    if (!prepare(relation, 16, 12)) {
+        state.SkipWithError("relation does not compile");
+        return;
+    }
+    for (auto _ : state) batched_grid_pass();
+    state.SetLabel(RELATIONS[relation].name);
+    state.counters["evals/pixel"] = 1.0;
+}
+
 // range(1) is the resolution: 0 for the default 16 x 12, else n x n.
 void BM_plot(benchmark::State& state) {
     const auto relation = static_cast<size_t>(state.range(0));
@@ -128,7 +163,8 @@ void BM_plot(benchmark::State& state) {
         state.SkipWithError("relation does not compile");
         return;
     }
-    const double baseline = full_grid_seconds(relation);
+    const double baseline = grid_seconds<full_grid_pass>(relation);
+    const double batched_baseline = grid_seconds<batched_grid_pass>(relation);
     const uint64_t samples_before = sample_point_calls;
     const auto start = Clock::now();
     for (auto _ : state) plot_relation();
@@ -138,6 +174,7 @@ void BM_plot(benchmark::State& state) {
                    std::to_string(vertical));
     state.counters["evals/pixel"] = double(sample_point_calls - samples_before) / plots / PIXELS;
     state.counters["vs_full_grid"] = seconds / plots / baseline;
+    state.counters["vs_batched_grid"] = seconds / plots / batched_baseline;
 }
 
 // One redraw after a zoom: the screen cleared, the axes and the circle.
@@ -165,6 +202,7 @@ void relations_and_resolutions(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_full_grid)->Apply(relations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_batched_grid)->Apply(relations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_plot)->Apply(relations_and_resolutions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_zoom_redraw)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "exact/operator_enclosures.h"
 
 #include "expr/expr.h"
+#include "expr/operations.h"
 #include "expr/relation_code.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ constexpr double LIBRARY_ULPS = 16.0;
 constexpr double BESSEL_ABSOLUTE_ERROR = 0x1p-32;
 // Beyond this magnitude the period of sin, cos and tan is not resolved.
 constexpr double LARGEST_PERIODIC_ARGUMENT = 0x1p40;
-constexpr double MAX_BESSEL_ORDER = 32767.0;  // as the evaluator limits it
 
 using LibraryFunction = double (*)(double);
 
@@ -38,6 +38,9 @@ double lib_alog(double x) { return std::pow(10.0, x); }
 double lib_sinh(double x) { return std::sinh(x); }
 double lib_cosh(double x) { return std::cosh(x); }
 double lib_tanh(double x) { return std::tanh(x); }
+double lib_asinh(double x) { return std::asinh(x); }
+double lib_acosh(double x) { return std::acosh(x); }
+double lib_atanh(double x) { return std::atanh(x); }
 
 Enclosure increasing(LibraryFunction f, const Enclosure& a) {
     return widened(f(a.lo), f(a.hi), LIBRARY_ULPS);
@@ -119,9 +122,17 @@ double round_half_away(double a) {
 
 double sign_of(double a) { return a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0); }
 
-// factorial is non-decreasing (0 below zero, then 1, 1, 2, 6, ...), and
-// infinite once the product overflows; the raw bounds keep the infinity.
-Enclosure factorial_raw(const Enclosure& a) { return values(factorial(a.lo), factorial(a.hi)); }
+// factorial is non-decreasing (0 below zero, then 1, 1, 2, 6, ...) until its
+// product overflows, from 171 on, where it fails.
+Enclosure factorial_raw(const Enclosure& a) {
+    if (std::isnan(a.lo) || std::isnan(a.hi)) return anything();
+    static const double largest_factorial = factorial(170.0);
+    const double lo = factorial(a.lo);
+    const double hi = factorial(a.hi);
+    if (std::isnan(lo)) return never_defined();
+    if (std::isnan(hi)) return Enclosure{lo, largest_factorial, true, true};
+    return values(lo, hi);
+}
 
 // A function with |f| <= bound and |f'| <= slope on the range: the
 // library's value at the middle, plus the slope times the half width, plus
@@ -143,19 +154,23 @@ Enclosure bessel_first_kind(double (*at)(double, int), int n, const Enclosure& b
 double jn_at(double x, int n) { return ::jn(n, x); }
 
 // The integer orders of j_n and y_n for a range of a: the one order when
-// trunc is constant on it, and whether an order may be out of range.
+// trunc is constant on it, and whether an order may be out of range (the
+// int range, as the evaluator takes it). The lowest order is computed by a
+// recurrence step, whose result is bounded by nothing proven here.
 struct BesselOrders {
     bool single = false;
     int order = 0;
     bool some_valid = false;
     bool some_invalid = false;
+    bool lowest_possible = false;
 };
 BesselOrders bessel_orders(const Enclosure& a) {
     BesselOrders o;
     const double t_lo = std::trunc(a.lo), t_hi = std::trunc(a.hi);
-    o.some_valid = t_hi >= -MAX_BESSEL_ORDER && t_lo <= MAX_BESSEL_ORDER;
-    o.some_invalid = t_lo < -MAX_BESSEL_ORDER || t_hi > MAX_BESSEL_ORDER;
-    o.single = t_lo == t_hi && o.some_valid && !o.some_invalid;
+    o.some_valid = t_hi >= MIN_BESSEL_ORDER && t_lo <= MAX_BESSEL_ORDER;
+    o.some_invalid = t_lo < MIN_BESSEL_ORDER || t_hi > MAX_BESSEL_ORDER;
+    o.lowest_possible = t_lo <= MIN_BESSEL_ORDER && t_hi >= MIN_BESSEL_ORDER;
+    o.single = t_lo == t_hi && o.some_valid && !o.some_invalid && !o.lowest_possible;
     if (o.single) o.order = int(t_lo);
     return o;
 }
@@ -280,30 +295,24 @@ UNARY(OPC_COSH) {
     const Enclosure r = widened(1.0, std::max(lib_cosh(a.lo), lib_cosh(a.hi)), LIBRARY_ULPS);
     return r.defined ? Enclosure{down(1.0), r.hi, true, r.undefined} : r;
 }
-// log(a + sqrt(a * a + 1)), step by step as the evaluator computes it.
-UNARY(OPC_ASINH) {
-    const Enclosure root = then(add(square(a), values(1.0, 1.0)), unary_enclosure<OPC_SQRT>);
-    return then(then(root, [&a](const Enclosure& r) { return add(a, r); }), natural_log);
-}
+// The platform's inverse hyperbolics, increasing on their domains.
+UNARY(OPC_ASINH) { return increasing(lib_asinh, a); }
 UNARY(OPC_ACOSH) {
     const Enclosure d = restricted(a, 1.0, INF);
     if (!d.defined) return d;
-    const Enclosure root = then(subtract(square(d), values(1.0, 1.0)), unary_enclosure<OPC_SQRT>);
-    Enclosure r = then(then(root, [&d](const Enclosure& s) { return add(d, s); }), natural_log);
+    Enclosure r = increasing(lib_acosh, d);
     r.undefined = r.undefined || d.undefined;
     return r;
 }
-// log((1 + a) / (1 - a)) / 2 for |a| < 1.
+// Undefined at |a| >= 1, so only the inside of (-1, 1) is defined.
 UNARY(OPC_ATANH) {
     const Enclosure d = restricted(a, -1.0, 1.0);
     if (!d.defined) return d;
-    Enclosure inside{std::max(d.lo, std::nextafter(-1.0, 0.0)), std::min(d.hi, std::nextafter(1.0, 0.0)),
-                     true, d.undefined || d.lo <= -1.0 || d.hi >= 1.0};
+    const Enclosure inside{std::max(d.lo, std::nextafter(-1.0, 0.0)), std::min(d.hi, std::nextafter(1.0, 0.0)),
+                           true, d.undefined || d.lo <= -1.0 || d.hi >= 1.0};
     if (inside.lo > inside.hi) return never_defined();
-    const Enclosure one = values(1.0, 1.0);
-    const Enclosure ratio = divide(add(one, inside), subtract(one, inside));
-    Enclosure r = then(natural_log(ratio), [](const Enclosure& l) { return divide(l, values(2.0, 2.0)); });
-    r.undefined = r.undefined || inside.undefined || ratio.undefined;
+    Enclosure r = increasing(lib_atanh, inside);
+    r.undefined = r.undefined || inside.undefined;
     return r;
 }
 
@@ -390,8 +399,8 @@ BINARY(OPC_MOD) {
     return values(lo, hi);
 }
 
-// factorial(a) / factorial(a - b) / factorial(b): the factorials may be
-// infinite (a finite quotient of them is still defined).
+// factorial(a) / factorial(a - b) / factorial(b): a factorial that
+// overflows makes the quotient undefined.
 BINARY(OPC_PERM) {
     const Enclosure difference{add_down(a.lo, -b.hi), add_up(a.hi, -b.lo), true, false};
     return divide(factorial_raw(a), factorial_raw(difference));
@@ -427,6 +436,7 @@ BINARY(OPC_LOGB) {
 BINARY(OPC_JN) {
     const BesselOrders o = bessel_orders(a);
     if (!o.some_valid) return never_defined();
+    if (o.lowest_possible) return anything();
     Enclosure r = o.single ? bessel_first_kind(jn_at, o.order, b)
                            : values(-1.0 - BESSEL_ABSOLUTE_ERROR, 1.0 + BESSEL_ABSOLUTE_ERROR);
     r.undefined = r.undefined || o.some_invalid;

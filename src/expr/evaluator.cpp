@@ -15,9 +15,14 @@ double factorial(double x) {
     if (std::isnan(x)) return x;
     if (x < 0.0) return 0.0;
     double p = 1.0;
-    // Once the product overflows it stays infinite: stop there, since a huge
-    // x would otherwise count down for ever.
-    for (double n = std::trunc(x); n >= 2.0 && !std::isinf(p); n -= 1.0) p *= n;
+    // Once the product overflows the factorial has failed: stop there, since
+    // a huge x would otherwise count down for ever. The failure is NaN, not
+    // infinity, so that a quotient of factorials (perm, comb) cannot turn it
+    // into a defined 0.
+    for (double n = std::trunc(x); n >= 2.0; n -= 1.0) {
+        p *= n;
+        if (std::isinf(p)) return UNDEFINED;
+    }
     return p;
 }
 

@@ -23,7 +23,8 @@
 // Error codes of the last failed compile, by notation.
 extern int16_t algebraic_error;
 extern int16_t rpn_error;
-// Zero exactly when the last evaluate_relation result was defined.
+// Zero exactly when the last evaluate_relation result was defined. One per
+// thread, so that threads evaluate side by side.
 extern thread_local int16_t evaluation_error;
 
 inline constexpr int16_t ALGEBRAIC_NO_FUNCTION = 1;
@@ -67,12 +68,21 @@ double evaluate_relation(const RelationCode& code, const Variable* variables);
 // The same, always cell by cell: the reference that the prepared form matches.
 double interpret_relation(const RelationCode& code, const Variable* variables);
 
+// evaluate_relation at count points at once: at point i the variable
+// `horizontal` holds xs[i] and `vertical` ys[i] (ys[i] when they are the same
+// variable), every other variable its value. values[i] and undefined[i] (1
+// when undefined) are what evaluate_relation would give there, bit for bit.
+// Reads the variables and changes nothing else, evaluation_error included.
+void evaluate_relation_batch(const RelationCode& code, const Variable* variables, uint8_t horizontal,
+                             uint8_t vertical, const double* xs, const double* ys, int count, double* values,
+                             uint8_t* undefined);
+
 // Builds code.prepared from code.cells so that evaluate_relation runs it fast.
 // Returns false (and leaves the code unprepared) for cells no parser writes.
 bool prepare_relation(RelationCode& code);
 
 // 0 for x < 0, else the product of trunc(x), trunc(x) - 1, ..., 2 (1 for 0 and
-// 1); infinite once the product overflows, NaN for NaN.
+// 1); NaN (a failure) once the product overflows, and for NaN.
 double factorial(double x);
 
 // The settings screen's message for a parser's error code.

@@ -12,6 +12,8 @@
 #include "expr/relation_code.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 // The hot path's helpers are forced inline in optimised builds, where the
@@ -26,9 +28,11 @@
 
 inline constexpr double UNDEFINED = std::numeric_limits<double>::quiet_NaN();
 
-// The order of j_n and y_n must fit the 16-bit integer the order was truncated
-// to; a larger one fails like the conversion did, and keeps jn's work bounded.
-inline constexpr double MAX_BESSEL_ORDER = 32767.0;
+// The orders of j_n and y_n: every int. A huge order costs the platform's
+// recurrence its length in steps; the plot's in-block polls keep the program
+// answering meanwhile.
+inline constexpr double MIN_BESSEL_ORDER = double(std::numeric_limits<int>::min());
+inline constexpr double MAX_BESSEL_ORDER = double(std::numeric_limits<int>::max());
 
 // A result that is not finite is a failure.
 VELMORA_HOT double checked(double r) {
@@ -44,9 +48,27 @@ VELMORA_HOT double compared(double a, double b, bool holds) {
 
 VELMORA_HOT bool bessel_order(double a, int& n) {
     const double t = std::trunc(a);
-    if (!(std::fabs(t) <= MAX_BESSEL_ORDER)) return false;  // NaN too
+    if (!(t >= MIN_BESSEL_ORDER && t <= MAX_BESSEL_ORDER)) return false;  // NaN too
     n = int(t);
     return true;
+}
+
+// The platform's jn and yn negate a negative order, which the lowest int
+// cannot survive. Its order is even, so J and Y of it are those of 2^31,
+// one step of the three-term recurrence above the largest int.
+inline double bessel_j(int n, double x) {
+    if (n != std::numeric_limits<int>::min()) return ::jn(n, x);
+    constexpr int TOP = std::numeric_limits<int>::max();
+    // Below about 0.73 * 2^31 both terms underflow to zero, and so does J.
+    const double upper = ::jn(TOP, x);
+    const double lower = ::jn(TOP - 1, x);
+    return upper == 0.0 ? -lower : (2.0 * TOP / x) * upper - lower;
+}
+
+inline double bessel_y(int n, double x) {
+    if (n != std::numeric_limits<int>::min()) return ::yn(n, x);
+    constexpr int TOP = std::numeric_limits<int>::max();
+    return (2.0 * TOP / x) * ::yn(TOP, x) - ::yn(TOP - 1, x);
 }
 
 // The result of the unary operator code on a (NaN when undefined).
@@ -91,18 +113,101 @@ VELMORA_HOT double unary_result(uint8_t code, double a) {
     case OPC_LOG: return checked(std::log10(a));
     case OPC_ALOG: return checked(std::pow(10.0, a));
     case OPC_SINH: return checked(std::sinh(a));
-    case OPC_ASINH: return checked(std::log(a + std::sqrt(a * a + 1.0)));
+    // The inverse hyperbolics are the platform's: the textbook logarithm
+    // forms cancel for negative or tiny a and overflow in a * a for huge a.
+    case OPC_ASINH: return checked(std::asinh(a));
     case OPC_COSH: return checked(std::cosh(a));
-    case OPC_ACOSH: return a < 1.0 ? UNDEFINED : checked(std::log(a + std::sqrt(a * a - 1.0)));
+    case OPC_ACOSH: return a < 1.0 ? UNDEFINED : checked(std::acosh(a));
     case OPC_TANH: return checked(std::tanh(a));
-    case OPC_ATANH:
-        return std::fabs(a) >= 1.0 ? UNDEFINED : checked(std::log((1.0 + a) / (1.0 - a)) / 2.0);
+    case OPC_ATANH: return std::fabs(a) >= 1.0 ? UNDEFINED : checked(std::atanh(a));
     case OPC_J0: return checked(::j0(a));
     case OPC_J1: return checked(::j1(a));
     case OPC_Y0: return a <= 0.0 ? UNDEFINED : checked(::y0(a));
     case OPC_Y1: return a <= 0.0 ? UNDEFINED : checked(::y1(a));
     default: return UNDEFINED;
     }
+}
+
+// --- whole powers -----------------------------------------------------------------
+// a^n for a whole n from 3 to MAX_EXACT_POWER is computed in double-double
+// arithmetic (exact products by Dekker's splitting, no fused multiply-add
+// needed) to some 100 bits, and rounded once. That is the correctly rounded
+// power, which the platform's pow (good to about half a unit in the last
+// place) also returns unless the exact value lies near a rounding midpoint;
+// there, and wherever the result or its partial products leave the range
+// where the double-double is exact, pow itself is asked. So the bits are
+// always pow's. One at a time it is no faster than pow; over lanes of a
+// batch its products vectorise (batch_evaluator.cpp uses the pieces below).
+
+inline constexpr double MAX_EXACT_POWER = 64.0;
+
+struct DoubleDouble {
+    double hi = 0.0;
+    double lo = 0.0;
+};
+
+// hi + lo exactly as a rounded hi and the error lo; needs |a| >= |b| or a = 0.
+VELMORA_HOT DoubleDouble fast_two_sum(double a, double b) {
+    const double hi = a + b;
+    return DoubleDouble{hi, b - (hi - a)};
+}
+
+// a * b exactly as a rounded product and its error (no overflow).
+VELMORA_HOT DoubleDouble two_product(double a, double b) {
+    constexpr double SPLITTER = 134217729.0;  // 2^27 + 1
+    const double ca = SPLITTER * a;
+    const double a_hi = ca - (ca - a);
+    const double a_lo = a - a_hi;
+    const double cb = SPLITTER * b;
+    const double b_hi = cb - (cb - b);
+    const double b_lo = b - b_hi;
+    const double p = a * b;
+    return DoubleDouble{p, ((a_hi * b_hi - p) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo};
+}
+
+VELMORA_HOT DoubleDouble dd_multiply(DoubleDouble x, DoubleDouble y) {
+    DoubleDouble p = two_product(x.hi, y.hi);
+    p.lo += x.hi * y.lo + x.lo * y.hi;
+    return fast_two_sum(p.hi, p.lo);
+}
+
+// The unit in the last place below |x| (the smaller one at a power of two).
+VELMORA_HOT double ulp_below(double x) {
+    uint64_t bits = 0;
+    const double magnitude = std::fabs(x);
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    --bits;
+    double below = 0.0;
+    std::memcpy(&below, &bits, sizeof below);
+    return magnitude - below;
+}
+
+// Whether the double-double power (hi, lo) rounds as pow does: far from a
+// midpoint (0.4 of the smaller unit, a wide margin over the double-double's
+// error and pow's). Beyond 2^900 or below 2^-900 the products may have
+// overflowed or lost their low parts: NaN and infinity fail the test too.
+VELMORA_HOT bool power_is_settled(double hi, double lo) {
+    constexpr double LARGEST = 0x1p900;
+    constexpr double SMALLEST = 0x1p-900;
+    const double magnitude = std::fabs(hi);
+    return magnitude <= LARGEST && magnitude >= SMALLEST && std::fabs(lo) <= 0.4 * ulp_below(hi);
+}
+
+// pow(a, n) for a whole n from 3 to MAX_EXACT_POWER, bit for bit.
+inline double whole_power(double a, double n) {
+    DoubleDouble result{1.0, 0.0};
+    DoubleDouble base{a, 0.0};
+    for (unsigned e = unsigned(n);; ) {
+        if (e & 1u) result = dd_multiply(result, base);
+        e >>= 1;
+        if (e == 0) break;
+        base = dd_multiply(base, base);
+    }
+    return power_is_settled(result.hi, result.lo) ? result.hi : std::pow(a, n);
+}
+
+VELMORA_HOT bool is_small_whole_power(double b) {
+    return b >= 3.0 && b <= MAX_EXACT_POWER && b == std::trunc(b);
 }
 
 // The result of the binary operator code on a (left) and b (right).
@@ -116,7 +221,8 @@ VELMORA_HOT double binary_result(uint8_t code, double a, double b) {
     // pow(NaN, 0) and pow(1, NaN) are 1: undefined operands are tested.
     // a^2 is a × a, the exact square rounded once, where the platform's pow
     // may be one unit in the last place off; it overflows exactly when pow
-    // does. Other exponents keep pow: repeated products round more than once.
+    // does. Every other exponent is pow's (the batch evaluator takes small
+    // whole ones through whole_power's lane form, with pow's bits).
     case OPC_POW:
         if (std::isunordered(a, b)) return UNDEFINED;
         return b == 2.0 ? checked(a * a) : checked(std::pow(a, b));
@@ -133,11 +239,11 @@ VELMORA_HOT double binary_result(uint8_t code, double a, double b) {
         return (a <= 0.0 || b <= 0.0 || a == 1.0) ? UNDEFINED : checked(std::log(b) / std::log(a));
     case OPC_JN: {
         int n = 0;
-        return std::isnan(b) || !bessel_order(a, n) ? UNDEFINED : checked(::jn(n, b));
+        return std::isnan(b) || !bessel_order(a, n) ? UNDEFINED : checked(bessel_j(n, b));
     }
     case OPC_YN: {
         int n = 0;
-        return !(b > 0.0) || !bessel_order(a, n) ? UNDEFINED : checked(::yn(n, b));
+        return !(b > 0.0) || !bessel_order(a, n) ? UNDEFINED : checked(bessel_y(n, b));
     }
     case OPC_LT: return compared(a, b, a < b);
     case OPC_GT: return compared(a, b, a > b);

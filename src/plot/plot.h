@@ -33,12 +33,16 @@ inline constexpr uint8_t TRUE_FILL_MASK[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55
 inline constexpr uint8_t FALSE_FILL_MASK[8] = {0x88, 0x00, 0x00, 0x00, 0x88, 0x00, 0x00, 0x00};
 
 // Shades the whole screen for the settings, block by block, polling the input
-// once per top-level block; a key or click ends it. Resolutions of 0 become 1.
+// once per top-level block and, inside a block, whenever 50 ms of sampling
+// have passed on the machine's clock since the last poll; a key or click
+// ends it. Resolutions of 0 become 1.
 // Expects the graphics mode, the window mapping of draw_axes, the foreground
 // colour and the compiled relation_code.
 void plot_relation();
 // Renders the inclusive block (left, top)-(right, bottom), clipped to the
-// screen, whose corner known_corner (a CORNER_ value) has known_state.
+// screen, whose corner known_corner (a CORNER_ value) has known_state. With
+// FLAG_EXACT the block is proven or split down to pixels instead, and the
+// known corner is not needed. Never polls the input.
 void render_block(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t known_corner,
                   int16_t known_state);
 // The state of the view pixel (px, py): stores its window coordinates into the

@@ -28,6 +28,13 @@ const char* const OPERANDS[] = {"x", "y", "a", "0", "1", "2", "3", "0.5", "2.5",
 const char* const INFIX[] = {"+", "-", "*", "/", "^", "<", ">", "<=", ">=", "=", "<>",
                              " and ", " or ", " xor ", " mod "};
 
+// The Bessel functions of order n cost time in proportion to n, and every
+// order of the int range is computed: their orders are kept below this so
+// that a random relation stays quick to evaluate. The enclosures of huge and
+// out-of-range orders are checked by the table of fixed cases.
+constexpr const char* BESSEL_ORDER_MODULUS = "64";
+bool is_bessel_of_order_n(const OperatorInfo& op) { return op.code == OPC_JN || op.code == OPC_YN; }
+
 std::vector<const OperatorInfo*> operators_of(uint8_t opcode) {
     std::vector<const OperatorInfo*> found;
     for (const OperatorInfo& op : OPERATORS)
@@ -52,8 +59,10 @@ std::string algebraic(Random& r, int depth) {
     case 4: {
         const OperatorInfo* op = binary[size_t(pick(r, int(binary.size())))];
         if (op->algebraic_forms[0].empty()) return "-(" + algebraic(r, depth - 1) + ")!";
-        return std::string(op->algebraic_forms[0]) + "(" + algebraic(r, depth - 1) + "," +
-               algebraic(r, depth - 1) + ")";
+        const std::string first = algebraic(r, depth - 1);
+        const std::string order =
+            is_bessel_of_order_n(*op) ? "(" + first + " mod " + BESSEL_ORDER_MODULUS + ")" : first;
+        return std::string(op->algebraic_forms[0]) + "(" + order + "," + algebraic(r, depth - 1) + ")";
     }
     default:
         return "if(" + algebraic(r, depth - 1) + "," + algebraic(r, depth - 1) + "," +
@@ -66,7 +75,13 @@ std::string rpn(Random& r, int depth) {
     static const std::vector<const OperatorInfo*> unary = operators_of(OP_UNARY);
     static const std::vector<const OperatorInfo*> binary = operators_of(OP_BINARY);
     if (depth == 0 || pick(r, 5) == 0) return OPERANDS[pick(r, std::size(OPERANDS))];
-    const auto op2 = [&] { return std::string(binary[size_t(pick(r, int(binary.size())))]->rpn_forms[0]); };
+    // A binary word; before j_n and y_n the order (below the top) is taken
+    // modulo BESSEL_ORDER_MODULUS.
+    const auto op2 = [&] {
+        const OperatorInfo& op = *binary[size_t(pick(r, int(binary.size())))];
+        if (!is_bessel_of_order_n(op)) return std::string(op.rpn_forms[0]);
+        return std::string("swap ") + BESSEL_ORDER_MODULUS + " mod swap " + std::string(op.rpn_forms[0]);
+    };
     const auto sub = [&] { return rpn(r, depth - 1); };
     switch (pick(r, 10)) {
     case 0: return sub() + " " + std::string(unary[size_t(pick(r, int(unary.size())))]->rpn_forms[0]);

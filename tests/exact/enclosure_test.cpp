@@ -61,7 +61,6 @@ TEST(Enclosure, ProvesTheStateOfBoxesAwayFromTheEdges) {
         {"1/x", false, {0.0, 0.0, 0.0, 1.0}, BLOCK_UNDEFINED},
         {"(-8)^(1/3)+x", false, unit, BLOCK_UNDEFINED},
         {"x^a>=0", false, {-5.0, 5.0, 0.0, 1.0}, BLOCK_TRUE},
-        {"(x+171)!", false, unit, BLOCK_UNDEFINED},
         {"(x+169)!>0", false, unit, BLOCK_TRUE},
         {"exp(x*1000)", false, {1.0, 2.0, 0.0, 1.0}, BLOCK_UNDEFINED},
         {"exp(-1000*x)>=0", false, {1.0, 2.0, 0.0, 1.0}, BLOCK_TRUE},
@@ -76,6 +75,14 @@ TEST(Enclosure, ProvesTheStateOfBoxesAwayFromTheEdges) {
         {"sign(x)=-1", false, {-3.0, -1e-300, 0.0, 1.0}, BLOCK_TRUE},
         {"j_0(x)>0", false, {0.0, 1.0, 0.0, 1.0}, BLOCK_TRUE},
         {"j_n(3,x)<0.5", false, {0.9, 1.0, 0.0, 1.0}, BLOCK_TRUE},
+        {"j_n(x*1e10,1)", false, {1.0, 2.0, 0.0, 1.0}, BLOCK_UNDEFINED},
+        {"y_n(-x*1e10,1)", false, {1.0, 2.0, 0.0, 1.0}, BLOCK_UNDEFINED},
+        {"j_n(x+40000,y+1)<2", false, unit, BLOCK_TRUE},
+        {"isreal(j_n(x+2147483640,1))", false, unit, BLOCK_TRUE},
+        {"asinh(x)<-19", false, {-1e10, -1e9, 0.0, 1.0}, BLOCK_TRUE},
+        {"asinh(x)>461", false, {1e200, 1e201, 0.0, 1.0}, BLOCK_TRUE},
+        {"(x+171)!", false, unit, BLOCK_UNDEFINED},
+        {"perm(x+1,-200)", false, unit, BLOCK_UNDEFINED},
         {"y_0(x)", false, {-2.0, 0.0, 0.0, 1.0}, BLOCK_UNDEFINED},
         {"y_0(x)>0", false, {1.0, 1.5, 0.0, 1.0}, BLOCK_TRUE},
         {"y_1(x)<0", false, {1.0, 1.3, 0.0, 1.0}, BLOCK_TRUE},
@@ -130,9 +137,18 @@ TEST(Enclosure, RemainderOverAMultipleHoldsZero) {
     }
 }
 
-// The factorial enclosure bounds by the ends of a range.
-TEST(Enclosure, FactorialNeverDecreases) {
-    for (double n = -1.0; n <= 172.0; n += 1.0) EXPECT_LE(factorial(n), factorial(n + 1.0)) << n;
+// The factorial enclosure bounds by the ends of a range: the factorial
+// never decreases until it overflows, and stays failed from there on.
+TEST(Enclosure, FactorialNeverDecreasesUntilItFails) {
+    for (double n = -1.0; n <= 172.0; n += 1.0) {
+        if (std::isnan(factorial(n))) {
+            EXPECT_TRUE(std::isnan(factorial(n + 1.0))) << n;
+        } else if (!std::isnan(factorial(n + 1.0))) {
+            EXPECT_LE(factorial(n), factorial(n + 1.0)) << n;
+        }
+    }
+    EXPECT_FALSE(std::isnan(factorial(170.0)));
+    EXPECT_TRUE(std::isnan(factorial(171.0)));
 }
 
 }  // namespace

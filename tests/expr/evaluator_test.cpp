@@ -62,11 +62,17 @@ TEST(Evaluator, GivenFailingOperationsWhenEvaluatedThenTheResultIsUndefined) {
                {"csc(0)", 0, UNDEF},     {"cot(0)", 0, UNDEF},       {"10^400", 0, UNDEF},
                {"1e300*1e300", 0, UNDEF}, {"sinh(1000)", 0, UNDEF},  {"alog(400)", 0, UNDEF},
                {"acot(1e-310)", 0, UNDEF},        // 1/a overflows before atan
-               {"j_n(40000, 1)", 0, UNDEF},        // the order does not fit 16 bits
+               {"j_n(2147483648, 1)", 0, UNDEF},   // the order does not fit an int
+               {"y_n(-2147483649, 1)", 0, UNDEF},  {"j_n(1e300, 1)", 0, UNDEF},
+               // an overflow inside factorial fails, even under a quotient
+               {"perm(1, -200)", 0, UNDEF},        {"perm(170, -3.5)", 0, UNDEF},
+               {"perm(171, 1)", 0, UNDEF},         {"comb(200, 199)", 0, UNDEF},
+               {"comb(1.5, -171)", 0, UNDEF},
                {"(1/0)^0", 0, UNDEF},              // pow(NaN, 0) would be 1
                {"max(1/0, 1)", 0, UNDEF},          {"sign(sqrt(-1))", 0, UNDEF},
                {"(1/0) mod 0", 0, UNDEF},          {"fact(sqrt(-1))", 0, UNDEF}},
               Notation::ALGEBRAIC);
+    run_cases({{"1 -200 perm", 0, UNDEF}, {"1 -200 perm isreal", 0, 0}}, Notation::RPN);
 }
 
 TEST(Evaluator, GivenFiniteResultsWhenEvaluatedThenTheTablesValuesHold) {
@@ -84,8 +90,15 @@ TEST(Evaluator, GivenFiniteResultsWhenEvaluatedThenTheTablesValuesHold) {
                {"max(1, 2)", 0, 2},      {"min(1, 2)", 0, 1},       {"2^0.5", 0, std::pow(2.0, 0.5)},
                {"(-8)^(1/3*3)", 0, -8},  {"asinh(0)", 0, 0},        {"atanh(0)", 0, 0},
                {"j_n(-1, 2)", 0, ::jn(-1, 2.0)}, {"j_n(2.9, 2)", 0, ::jn(2, 2.0)},
-               {"y_n(-2.5, 3)", 0, ::yn(-2, 3.0)}, {"1e-320 * 1", 0, 1e-320}},
+               {"y_n(-2.5, 3)", 0, ::yn(-2, 3.0)}, {"1e-320 * 1", 0, 1e-320},
+               // every order in the int range
+               {"j_n(40000, 1e6)", 0, ::jn(40000, 1e6)}, {"y_n(40000, 1e6)", 0, ::yn(40000, 1e6)},
+               {"j_n(32768, 1e4)", 0, ::jn(32768, 1e4)}, {"j_n(-32768, 1e4)", 0, ::jn(-32768, 1e4)},
+               {"j_n(-32769.9, 1e4)", 0, ::jn(-32769, 1e4)}, {"j_n(2147483647, 1e-300)", 0, 0.0},
+               {"j_n(-2147483648, 1e-300)", 0, 0.0}, {"isreal(perm(1, -200))", 0, 0},
+               {"perm(20, 3)", 0, 6840}},
               Notation::ALGEBRAIC);
+    EXPECT_NEAR(*compile("j_n(40000, 1e6)").at(), 0.000431794284360, 1e-15);
     EXPECT_NEAR(*compile("170!").at(), 7.257415615307994e306, 1e293);
 }
 
@@ -237,8 +250,8 @@ TEST(Factorial, GivenArgumentsWhenComputedThenTheProductCountsDownFromTheInteger
     EXPECT_EQ(factorial(1.9), 1.0);
     EXPECT_EQ(factorial(5.9), 120.0);
     EXPECT_EQ(factorial(20.0), 2432902008176640000.0);
-    EXPECT_TRUE(std::isinf(factorial(171.0)));
-    EXPECT_TRUE(std::isinf(factorial(1e300)));  // stops once the product overflows
+    EXPECT_TRUE(std::isnan(factorial(171.0)));
+    EXPECT_TRUE(std::isnan(factorial(1e300)));  // stops once the product overflows
     EXPECT_TRUE(std::isnan(factorial(UNDEF)));
 }
 

@@ -1,5 +1,6 @@
-// The prepared form against the cell interpreter: random relations over all
-// operators at random points must give the same bits and the same definedness.
+// The prepared form and the batch against the cell interpreter: random
+// relations over all operators at random points must give the same bits and
+// the same definedness.
 
 #include "expr/operator_table.h"
 #include "expr/prepared_relation.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <set>
@@ -84,6 +86,43 @@ void expect_same(Relation& r, const std::string& text, int point, int& defined) 
     }
 }
 
+// The points of a batch: the axis variables take xs[i] and ys[i], the
+// others keep their value.
+struct BatchPoints {
+    uint8_t horizontal = 0;
+    uint8_t vertical = 0;
+    std::vector<double> xs;
+    std::vector<double> ys;
+};
+
+// The batch over the points against the cell interpreter at each point, and
+// the variables and evaluation_error left as they were.
+void expect_batch_same(Relation& r, const std::string& text, const BatchPoints& points) {
+    const int count = int(points.xs.size());
+    std::vector<double> values(size_t(count), 0.0);
+    std::vector<uint8_t> undefined(size_t(count), 2);
+    Variable before[MAX_VARIABLES];
+    std::copy(r.variables, r.variables + MAX_VARIABLES, before);
+    evaluation_error = 7;
+    evaluate_relation_batch(*r.code, r.variables, points.horizontal, points.vertical, points.xs.data(),
+                            points.ys.data(), count, values.data(), undefined.data());
+    ASSERT_EQ(evaluation_error, 7) << text;
+    ASSERT_EQ(std::memcmp(before, r.variables, sizeof before), 0) << text;
+    Variable at[MAX_VARIABLES];
+    std::copy(r.variables, r.variables + MAX_VARIABLES, at);
+    for (int p = 0; p < count; ++p) {
+        at[points.horizontal].value = points.xs[size_t(p)];
+        at[points.vertical].value = points.ys[size_t(p)];
+        const double slow = interpret_relation(*r.code, at);
+        const uint8_t slow_undefined = evaluation_error != 0 ? 1 : 0;
+        ASSERT_EQ(undefined[size_t(p)], slow_undefined) << text << " at point " << p;
+        if (!slow_undefined) {
+            ASSERT_EQ(std::memcmp(&slow, &values[size_t(p)], sizeof slow), 0)
+                << text << " at point " << p << ": " << slow << " vs " << values[size_t(p)];
+        }
+    }
+}
+
 const std::vector<std::string> EVERY_FORM = {"unary", "unary_V", "plain", "K", "V", "VK", "VV",
                                              "KV", "LK", "LV", "KEND", "END", "compared"};
 
@@ -107,6 +146,16 @@ TEST(PreparedRelation, GivenRandomRelationsWhenEvaluatedAtRandomPointsThenPrepar
                 v.value = point < 10 ? specials[size_t(point)] : coordinate(gen.random);
             expect_same(r, text, point, defined);
         }
+        // and a batch of two passes of lanes and a short one, over
+        // any two variables (the same one twice now and then)
+        BatchPoints points;
+        points.horizontal = uint8_t(gen.random() % MAX_VARIABLES);
+        points.vertical = relation % 10 == 0 ? points.horizontal : uint8_t(gen.random() % MAX_VARIABLES);
+        for (int point = 0; point < 150; ++point) {
+            points.xs.push_back(point < 10 ? specials[size_t(point)] : coordinate(gen.random));
+            points.ys.push_back(point < 10 ? specials[size_t(9 - point)] : coordinate(gen.random));
+        }
+        expect_batch_same(r, text, points);
     }
     // The generator must exercise both outcomes and every step form, or the
     // comparison proves little.
@@ -133,6 +182,7 @@ TEST(PreparedRelation, GivenRandomRpnStackCodeWhenEvaluatedThenPreparedMatchesIn
         }
         if (!r.ok) continue;
         ++compiled;
+        expect_batch_same(r, text, BatchPoints{0, 1, {-1.0, 0.0, 2.0, 0.5, -3.0}, {1.0, -0.0, -2.0, 1e308, 3.0}});
         for (const double x : {-1.0, 0.0, 2.0}) {
             r.variables[0].value = x;
             r.variables[1].value = -x;

@@ -76,7 +76,10 @@ void on_waiting(pc::Machine& m, void* context) {
     host.buttons_held = true;
 }
 
-uint32_t on_now_ms(pc::Machine&, void* context) { return of(context).now_ms; }
+uint32_t on_now_ms(pc::Machine&, void* context) {
+    const TestHost& host = of(context);
+    return host.now_ms + static_cast<uint32_t>(host.ms_per_sample * sample_point_calls);
+}
 uint32_t on_time_of_day_cs(pc::Machine&, void* context) { return of(context).now_ms / 10; }
 void on_delay(pc::Machine&, void* context, uint32_t ms) { of(context).now_ms += ms; }
 

@@ -44,6 +44,9 @@ struct TestHost {
     uint64_t interrupt_after_samples = std::numeric_limits<uint64_t>::max();
     uint16_t interrupt_word = 0;
     uint16_t interrupt_buttons = 0;
+    // The machine's clock also moves on by this much per sample: a slow
+    // relation. 0 keeps sampling free of time, as in a headless run.
+    uint32_t ms_per_sample = 0;
     // sample_point_calls at every poll, when recording.
     bool record_polls = false;
     std::vector<uint64_t> samples_at_poll;

@@ -6,6 +6,8 @@
 #include "console/input.h"
 #include "plot/plot.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -230,6 +232,138 @@ TEST_F(RendererTest, KeyDuringThePlotStopsItAtTheNextBlockAndIsUsedUp) {
     EXPECT_EQ(pc::keyboard_count(m.keyboard), 0);
     EXPECT_EQ(pixel(10 * 16, 0), 0);
     EXPECT_EQ(pixel(9 * 16, 0), 1);
+}
+
+TEST_F(RendererTest, SlowSamplingInsideABlockPollsEveryFiftyMillisecondsAndAKeyEndsIt) {
+    // Given blocks of 255 x 255 and a relation of rings ever closer together,
+    // so that every block is cut into thousands of pieces
+    map_pixels_to_units();
+    compile("sin(x*x + 3*y*y)");
+    settings.horizontal_resolution = settings.vertical_resolution = 255;
+    host.record_polls = true;
+    struct Case {
+        uint32_t ms_per_sample;
+        uint64_t key_after_samples;
+        uint64_t most_samples_between_polls;
+    };
+    // With samples free of time (a headless run) only the top-level blocks
+    // poll; with slow samples the input is polled every 50 ms of them and a
+    // key ends the plot inside the first block.
+    for (const Case c : {Case{0, UINT64_MAX, 255u * 255u * 3u}, Case{1, 1000, 50}, Case{7, 300, 8}}) {
+        SCOPED_TRACE(std::to_string(c.ms_per_sample) + " ms a sample");
+        host.ms_per_sample = c.ms_per_sample;
+        host.samples_at_poll.clear();
+        const uint64_t first = sample_point_calls;
+        host.interrupt_after_samples = c.key_after_samples == UINT64_MAX ? UINT64_MAX : first + c.key_after_samples;
+        host.interrupt_word = 0x1E61;
+        // When it is plotted
+        const uint64_t samples = samples_of_plot();
+        // Then the polls during the plot are never further apart than that
+        uint64_t last = first;
+        for (uint64_t at : host.samples_at_poll) {
+            if (at <= first) continue;
+            EXPECT_LE(at - last, c.most_samples_between_polls);
+            last = at;
+        }
+        if (c.key_after_samples == UINT64_MAX) {
+            // six top-level blocks, the first polled before any sample
+            EXPECT_EQ(std::count_if(host.samples_at_poll.begin(), host.samples_at_poll.end(),
+                                    [&](uint64_t at) { return at > first; }),
+                      5);
+            // and the plot ran to its end, a pixel of the last block (columns
+            // 510 to 639, rows 255 to 479) sampled last
+            EXPECT_GT(samples, 100000u);
+            EXPECT_GE(settings.variables[settings.horizontal_variable].value, 510.0);
+            EXPECT_LE(settings.variables[settings.vertical_variable].value, 224.0);
+        } else {
+            // and the key, used up, ended it at the first poll after it came
+            EXPECT_GE(samples, c.key_after_samples);
+            EXPECT_LE(samples, c.key_after_samples + c.most_samples_between_polls);
+            EXPECT_EQ(pc::keyboard_count(m.keyboard), 0);
+        }
+    }
+}
+
+// What sampling point by point gives: render_block for each top-level
+// block in turn, stopping before the first block polled for once
+// `stop_after_samples` samples were taken. The screen, the axis variables'
+// values and the samples taken before each top-level block's poll.
+struct PointByPoint {
+    std::vector<uint8_t> screen;
+    double x = 0.0;
+    double y = 0.0;
+    std::vector<uint64_t> samples_at_polls;
+};
+
+TEST_F(RendererTest, BatchedSamplingShowsWhatSamplingPointByPointShows) {
+    struct Case {
+        const char* text;
+        int16_t mode;
+        uint8_t horizontal_resolution;
+        uint8_t vertical_resolution;
+        uint64_t stop_after_samples;  // UINT64_MAX: never
+    };
+    const Case cases[] = {
+        {"x*x + y*y < 16", 17, 16, 12, UINT64_MAX},       {"sqrt(x) > y", 17, 1, 1, UINT64_MAX},
+        {"sin(x*y) + ln(y)", 6, 7, 13, UINT64_MAX},        {"x - y", 4, 1, 5, UINT64_MAX},
+        {"frac(x) - frac(y)", 4, 5, 1, UINT64_MAX},        {"sqrt(x) > y", 17, 1, 1, 20000},
+        {"x*x + y*y < 16", 17, 16, 12, 555},               {"x*y - 1", 17, 255, 255, 1234},
+        {"tan(x + y) - 1 or isreal(ln(x))", 17, 3, 2, 9001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.horizontal_resolution) + " x " +
+                     std::to_string(c.vertical_resolution) + ", stopped after " + std::to_string(c.stop_after_samples));
+        // Given the default area of a screen and a relation
+        enter_mode(c.mode);
+        reset_plot_area(settings);
+        ASSERT_NE(set_window(true, -10, -7.5, 10, 7.5), 0);
+        compile(c.text);
+        settings.horizontal_resolution = c.horizontal_resolution;
+        settings.vertical_resolution = c.vertical_resolution;
+        // and what sampling point by point draws
+        clear_screen(CLEAR_SCREEN);
+        PointByPoint expected;
+        const uint64_t reference_start = sample_point_calls;
+        bool stopped = false;
+        for (int16_t row = 0; row < config.pixels_down && !stopped; row = int16_t(row + c.vertical_resolution)) {
+            for (int16_t col = 0; col < config.pixels_across && !stopped; col = int16_t(col + c.horizontal_resolution)) {
+                const uint64_t taken = sample_point_calls - reference_start;
+                expected.samples_at_polls.push_back(taken);
+                stopped = taken >= c.stop_after_samples;
+                if (stopped) break;
+                render_block(col, row, int16_t(col + c.horizontal_resolution - 1),
+                             int16_t(row + c.vertical_resolution - 1), CORNER_NONE, POINT_FALSE);
+            }
+        }
+        expected.screen = screen();
+        expected.x = settings.variables[settings.horizontal_variable].value;
+        expected.y = settings.variables[settings.vertical_variable].value;
+        // When the renderer plots it, a key arriving at the first poll after
+        // that many samples
+        clear_screen(CLEAR_SCREEN);
+        settings.variables[settings.horizontal_variable].value = 1234.5;
+        settings.variables[settings.vertical_variable].value = -1234.5;
+        host.record_polls = true;
+        host.samples_at_poll.clear();
+        const uint64_t first = sample_point_calls;
+        host.interrupt_after_samples = c.stop_after_samples == UINT64_MAX ? UINT64_MAX : first + c.stop_after_samples;
+        host.interrupt_word = 0x1E61;
+        plot_relation();
+        // Then the screen, the axis variables and the polls are the same
+        EXPECT_TRUE(screen() == expected.screen);
+        EXPECT_EQ(settings.variables[settings.horizontal_variable].value, expected.x);
+        EXPECT_EQ(settings.variables[settings.vertical_variable].value, expected.y);
+        // (the plot's own polls are the last ones, after the flush's; the
+        // poll that finds the key polls twice, to test and to take it)
+        std::vector<uint64_t>& seen = host.samples_at_poll;
+        while (seen.size() >= 2 && seen[seen.size() - 1] == seen[seen.size() - 2]) seen.pop_back();
+        const size_t flush_polls = host.samples_at_poll.size() - std::min(host.samples_at_poll.size(), expected.samples_at_polls.size());
+        std::vector<uint64_t> polls;
+        for (size_t i = flush_polls; i < host.samples_at_poll.size(); ++i) polls.push_back(host.samples_at_poll[i] - first);
+        EXPECT_TRUE(polls == expected.samples_at_polls) << polls.size() << " polls, expected " << expected.samples_at_polls.size();
+        host.interrupt_after_samples = UINT64_MAX;
+        host.record_polls = false;
+    }
 }
 
 TEST_F(RendererTest, MouseButtonDuringThePlotStopsIt) {
