@@ -12,7 +12,7 @@ PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
            googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
            clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil
 
-.PHONY: all deps run test bench fuzz docs clean
+.PHONY: all deps run test stress bench fuzz docs clean
 
 all: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
@@ -41,6 +41,16 @@ test: deps
 	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The suite RUNS times beside one busy loop per processor that make may use
+# (tools/stress_suite.sh starts them and ends them by their pids); lists every
+# failed test of every run and fails if any did. For two processors:
+#   taskset -c 0,1 make stress RUNS=10
+RUNS ?= 10
+stress: deps
+	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	tools/stress_suite.sh $(TEST_BUILD_DIR) $(RUNS) $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON

@@ -48,7 +48,13 @@ struct Host {
     // Around a child program: the window hides itself, then shows again.
     void (*before_child)(Machine&, void* context) = nullptr;
     void (*after_child)(Machine&, void* context) = nullptr;
+    // Called about every CHILD_CHECK_MS while a child program runs, with its
+    // process id: the window watches its display here, a quit request is
+    // passed on. Null: the machine just waits for the child.
+    void (*child_running)(Machine&, void* context, int child_pid) = nullptr;
 };
+
+inline constexpr int CHILD_CHECK_MS = 50;
 
 struct Machine {
     VideoAdapter video;
