@@ -1,5 +1,6 @@
 // The window's event batches, without a display: SDL's event queue works on
 // its own, so presses and keys can be queued as the window system would.
+#include "frontend/sdl/key_map.h"
 #include "frontend/sdl/window.h"
 
 #include "pc/keyboard.h"
@@ -27,10 +28,11 @@ protected:
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
-    static void push_key(SDL_Scancode code) {
+    static void push_key(SDL_Scancode code, uint16_t mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
 
@@ -94,6 +96,20 @@ TEST_F(WindowEventsTest, AProgramThatNeverReadsTheMouseGetsItsKeysAfterTwoWaits)
     window_drain(window, machine);
     EXPECT_EQ(pc::keyboard_count(machine.keyboard), 1);
     EXPECT_EQ(machine.mouse.buttons, 0);
+}
+
+TEST_F(WindowEventsTest, AKeysModifiersHoldUntilTheProgramHasReadIt) {
+    // Given Shift+Tab handled, the keyboard's Shift already let go (SDL's
+    // own modifier state, untouched by queued events, says none)
+    push_key(SDL_SCANCODE_TAB, KMOD_LSHIFT);
+    window_drain(window, machine);
+    ASSERT_EQ(pc::keyboard_count(machine.keyboard), 1);
+
+    // Then the program reads Shift with the key, and none once it took it
+    EXPECT_EQ(pc::bios_shift_state(machine), bios_shift_state_from_sdl(KMOD_LSHIFT));
+    pc::bios_read_key(machine);
+    window_drain(window, machine);
+    EXPECT_EQ(pc::bios_shift_state(machine), 0);
 }
 
 TEST_F(WindowEventsTest, KeysQueuedBeforeAPressArriveWithIt) {

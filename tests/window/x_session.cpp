@@ -179,6 +179,18 @@ void stop_x_session(XSession& x) {
     x.server_pid = -1;
 }
 
+void kill_x_server(XSession& x) {
+    if (x.connection) XCloseDisplay(x.connection);
+    x.connection = nullptr;
+    if (x.server_pid > 0) {
+        kill(x.server_pid, SIGKILL);
+        int status = 0;
+        waitpid(x.server_pid, &status, 0);
+        untrack(x.server_pid);
+    }
+    x.server_pid = -1;
+}
+
 Child start_child(const XSession& x, const std::vector<std::string>& argv,
                   const std::string& working_dir, const std::vector<std::string>& env) {
     Child c;

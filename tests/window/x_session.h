@@ -32,6 +32,9 @@ bool program_installed(const std::string& name);
 // reports it) and connects to it; false when it does not come up.
 bool start_x_session(XSession& x, int width_px, int height_px);
 void stop_x_session(XSession& x);
+// Ends the X server at once (SIGKILL), as a crash would, after closing the
+// test's own connection while it still can.
+void kill_x_server(XSession& x);
 
 struct Child {
     pid_t pid = -1;

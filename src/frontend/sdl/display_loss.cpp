@@ -52,6 +52,13 @@ bool display_lost() {
     return ready > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+bool display_wait(int timeout_ms) {
+    if (connection_fd < 0) return false;
+    pollfd p{connection_fd, POLLIN, 0};
+    poll(&p, 1, timeout_ms);  // woken early by a signal: the caller polls again
+    return true;
+}
+
 void leave_for_lost_display() {
     std::fflush(stdout);
     const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());

@@ -24,5 +24,14 @@ bool display_lost();
 // if any, then _exit(1).
 [[noreturn]] void leave_for_lost_display();
 
+// Sleeps until the X connection has something to read or timeout_ms have
+// passed; false (at once) when the window is not on X11. Waiting here rather
+// than in SDL_WaitEventTimeout keeps SDL from sending itself a wake-up event
+// through a second connection for every event that comes while it waits: the
+// last one, still on its way when the window is destroyed at exit, is a
+// BadWindow error that ends the program with status 1 inside SDL_Quit, which
+// puts Xlib's default handler back first.
+bool display_wait(int timeout_ms);
+
 // The child to pass a lost display on to; 0 for none.
 void set_running_child(int pid);

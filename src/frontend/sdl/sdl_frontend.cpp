@@ -28,20 +28,24 @@ constexpr uint32_t DELAY_SLICE_MS = 5;
 
 uint32_t start_ticks = 0;
 
-// Sleeps until an event comes or the time is up; the wait itself fetched
-// what the window system had, so the rest is only drained.
+// Sleeps until an event comes or the time is up, then handles what came.
+// SDL has read everything the window system had before the sleep, so the
+// sleep ends as soon as anything new arrives.
 void wait_for_event(SdlWindow& w, pc::Machine& m, int timeout_ms) {
     if (window_press_unread(w, m)) {
         SDL_Delay(static_cast<uint32_t>(timeout_ms));
         return;
     }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout_ms)) {
-        window_handle_event(w, m, event);
-        // A press stays down until the program has polled it (see window_drain).
-        if (event.type == SDL_MOUSEBUTTONDOWN) return;
+    SDL_PumpEvents();
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        SDL_Event event;
+        if (!display_wait(timeout_ms) && SDL_WaitEventTimeout(&event, timeout_ms)) {
+            window_handle_event(w, m, event);
+            // A press stays down until the program has polled it (see window_drain).
+            if (event.type == SDL_MOUSEBUTTONDOWN) return;
+        }
     }
-    window_drain(w, m);
+    window_pump(w, m);
 }
 
 void host_poll(pc::Machine& m, void*) {

@@ -137,6 +137,15 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
     return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 
+// The shift state the program reads: the modifiers of the last key while the
+// program has keys still to read (a quick Shift+Tab may be let go before a
+// busy program looks), the keyboard's own once it has read them all.
+void update_shift_state(SdlWindow& w, pc::Machine& m) {
+    const bool keys_unread = pc::keyboard_count(m.keyboard) > 0;
+    m.keyboard.shift_state = keys_unread ? w.last_key_shift_state
+                                         : bios_shift_state_from_sdl(static_cast<uint16_t>(SDL_GetModState()));
+}
+
 }  // namespace
 
 SdlWindow& sdl_window() {
@@ -203,6 +212,7 @@ void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event) {
         handle_window_event(w, event.window);
         break;
     case SDL_KEYDOWN:
+        w.last_key_shift_state = bios_shift_state_from_sdl(event.key.keysym.mod);
         if (!window_key(w, m, event.key)) {
             key_input_down(w.keys, event.key.keysym.scancode, event.key.keysym.mod, w.words);
         }
@@ -230,7 +240,7 @@ void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event) {
     default:
         break;
     }
-    m.keyboard.shift_state = bios_shift_state_from_sdl(static_cast<uint16_t>(SDL_GetModState()));
+    update_shift_state(w, m);
     for (const uint16_t word : w.words) pc::keyboard_push(m.keyboard, word);
     w.words.clear();
 }
@@ -266,7 +276,7 @@ void window_drain(SdlWindow& w, pc::Machine& m) {
     key_input_flush(w.keys, w.words);
     for (const uint16_t word : w.words) pc::keyboard_push(m.keyboard, word);
     w.words.clear();
-    m.keyboard.shift_state = bios_shift_state_from_sdl(static_cast<uint16_t>(SDL_GetModState()));
+    update_shift_state(w, m);
     w.last_pump_ms = SDL_GetTicks();
 }
 

@@ -48,6 +48,7 @@ struct SdlWindow {
     // so that a quick click's release cannot undo it unseen however late the
     // program comes to look.
     bool press_unread = false;
+    uint8_t last_key_shift_state = 0;  // BIOS shift byte at the last key down
     uint32_t button_reads_at_press = 0;
     int waits_since_press = 0;
 };
