@@ -94,8 +94,17 @@ protected:
         const pid_t pid = c.pid;
         const double start = monotonic_ms();
         const int got = wait_child(c, within_ms);
+        std::string late;
+        if (got < 0) {
+            // What it was doing, and whether it ended later after all
+            late = "; its threads: " + describe_process(pid);
+            const int later = wait_child(c, 10 * within_ms);
+            late += "; " + (later < 0 ? std::string("still running") : "ended with " +
+                            std::to_string(later)) + " after " +
+                    std::to_string(int(monotonic_ms() - start)) + " ms";
+        }
         EXPECT_EQ(got, status) << "process " << pid << " after " << monotonic_ms() - start
-                               << " ms (-1: still running)";
+                               << " ms (-1: still running)" << late;
         const std::string errors = read_text_file(c.stderr_path);
         if (!message.empty()) {
             EXPECT_TRUE(contains(errors, message)) << errors;
@@ -230,4 +239,29 @@ TEST_F(DisplayLossTest, EachQuitSignalEndsVelmoraOnTheSettingsScreenWithStatusZe
         expect_ended(children[v], QUIT_WITHIN_MS, 0, "");
         EXPECT_TRUE(wait_for([&] { return !window_viewable(x, w); }, QUIT_WITHIN_MS));
     }
+}
+
+TEST_F(DisplayLossTest, SigtermToTheLauncherEndsItsChildThenItself) {
+    // Given velmora started from the launcher
+    const ProgramRun menu = run_headless("launcher", {}, "snapshot menu\nkey 0\n");
+    const ProgramRun velmora = run_headless("velmora", {}, "snapshot first\nkey Ctrl+Q\n");
+    const size_t l = start("launcher");
+    const unsigned long launcher = window_of("launcher");
+    ASSERT_NE(launcher, 0u) << read_text_file(children[l].stderr_path);
+    TextCompare t;
+    ASSERT_TRUE(shows_text(launcher, menu.text_snapshot("menu"), &t)) << describe(t);
+    key("4");
+    const unsigned long v = window_of("velmora");
+    ASSERT_NE(v, 0u) << read_text_file(children[l].stderr_path);
+    ASSERT_TRUE(shows_text(v, velmora.text_snapshot("first"), &t)) << describe(t);
+    const pid_t child = window_pid(x, v);
+    ASSERT_GT(child, 0);
+
+    // When the launcher is sent SIGTERM
+    kill(children[l].pid, SIGTERM);
+
+    // Then velmora quits, and the launcher after it, both as Quit does
+    expect_ended(children[l], GONE_WITHIN_MS, 0, "");
+    EXPECT_FALSE(process_alive(child)) << "velmora " << child << " still runs";
+    EXPECT_EQ(read_text_file(children[l].stderr_path), "");
 }

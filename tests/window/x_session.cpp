@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -446,4 +447,21 @@ bool process_alive(pid_t pid) {
     const std::string stat = read_text_file("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+std::string describe_process(pid_t pid) {
+    const std::string base = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    std::string out;
+    for (const auto& task : std::filesystem::directory_iterator(base, error)) {
+        const std::string stat = read_text_file(task.path().string() + "/stat");
+        const size_t close = stat.rfind(')');
+        const size_t open = stat.find('(');
+        if (close == std::string::npos || open == std::string::npos) continue;
+        std::string wchan = read_text_file(task.path().string() + "/wchan");
+        out += (out.empty() ? "" : "; ") + task.path().filename().string() + " " +
+               stat.substr(open, close - open + 1) + " " + stat.substr(close + 2, 1) + " in " +
+               (wchan.empty() || wchan == "0" ? "-" : wchan);
+    }
+    return out.empty() ? "no such process" : out;
 }

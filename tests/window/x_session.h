@@ -97,6 +97,10 @@ double process_cpu_ms(pid_t pid);
 // while busy). *seen says what the last spell showed.
 bool wait_until_waiting(pid_t pid, int timeout_ms, std::string* seen);
 
+// The state of each thread of a process and the kernel function it waits
+// in, for a failure message.
+std::string describe_process(pid_t pid);
+
 // Is the process still there (not yet ended, or ended and not reaped)?
 bool process_alive(pid_t pid);
 

@@ -159,6 +159,11 @@ bool window_open(SdlWindow& w, const std::string& program_name) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // SIGTERM and SIGINT are the front end's (frontend/quit_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The OpenGL tried below may be drawn by the processor, and its shader
+    // cache thread was seen still writing two seconds after the program
+    // ended on a busy machine, keeping the process alive. A 2D renderer's few
+    // shaders are not worth a cache; the user's own setting is kept.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name.c_str(), SDL_GetError());
         return false;
