@@ -17,7 +17,12 @@ pc::Host inner;
 int child_told = 0;  // pid of the child the signal was passed on to
 
 void quit_if_signalled() {
-    if (noted_signal != 0) std::exit(0);
+    // Once: an exit handler that polled would otherwise call exit again.
+    static bool leaving = false;
+    if (noted_signal != 0 && !leaving) {
+        leaving = true;
+        std::exit(0);
+    }
 }
 
 void checked_poll(pc::Machine& m, void*) {

@@ -19,13 +19,19 @@ constexpr int QUIT_WITHIN_MS = 1000;
 // polls between blocks all the while.
 const char* SLOW_RELATION =
     "fact(170+x)*fact(170-y)*fact(170-x)*fact(170+y)*fact(169+x)*fact(169-y)>0";
-const std::vector<std::string> ONE_PIXEL_BLOCKS = {"F4",   "End",       "BackSpace", "BackSpace",
-                                                   "1",    "Down",      "End",       "BackSpace",
-                                                   "BackSpace", "1"};
-std::string one_pixel_blocks_script() {
-    return "key F4\nkey End\nkey Backspace\nkey Backspace\ntype 1\n"
-           "key Down\nkey End\nkey Backspace\nkey Backspace\ntype 1\n";
-}
+// The keys that set both resolutions to 1: as X key names and as script lines.
+struct BlockKey {
+    const char* x_key;
+    const char* script;
+};
+constexpr BlockKey ONE_PIXEL_BLOCKS[] = {
+    {"F4", "key F4"},
+    {"End", "key End"}, {"BackSpace", "key Backspace"}, {"BackSpace", "key Backspace"},
+    {"1", "type 1"},
+    {"Down", "key Down"},
+    {"End", "key End"}, {"BackSpace", "key Backspace"}, {"BackSpace", "key Backspace"},
+    {"1", "type 1"},
+};
 
 // Is the process busy on the processor (a plot), not waiting for input? Its
 // main thread is runnable at most looks over 300 ms, whatever the load.
@@ -74,14 +80,14 @@ protected:
     // Starts the slow plot at one pixel a block and waits until it is drawing.
     void start_slow_plot(unsigned long w, pid_t pid) {
         type_relation(w, SLOW_RELATION);
-        for (const std::string& k : ONE_PIXEL_BLOCKS) {
-            key(k);
-            ASSERT_TRUE(wait_idle(pid)) << k;
+        std::string script = std::string("type ") + SLOW_RELATION + "\n";
+        for (const BlockKey& k : ONE_PIXEL_BLOCKS) {
+            key(k.x_key);
+            ASSERT_TRUE(wait_idle(pid)) << k.x_key;
+            script += std::string(k.script) + "\n";
         }
-        const ProgramRun expected = run_headless(
-            "velmora", {},
-            std::string("type ") + SLOW_RELATION + "\n" + one_pixel_blocks_script() +
-                "snapshot blocks\nkey Ctrl+Q\n");
+        const ProgramRun expected =
+            run_headless("velmora", {}, script + "snapshot blocks\nkey Ctrl+Q\n");
         TextCompare t;
         ASSERT_TRUE(shows_text(w, expected.text_snapshot("blocks"), &t)) << describe(t);
         key("ctrl+p");
