@@ -23,7 +23,7 @@ NEEDED_PACKAGES = $(PACKAGES)
 test web bench-web: NEEDED_PACKAGES = $(PACKAGES) $(WEB_PACKAGES)
 test web bench-web: NEEDED_COMMANDS = $(WEB_COMMANDS)
 
-.PHONY: all deps run test bench bench-web fuzz docs icons install uninstall package web web-test-packages clean
+.PHONY: all deps run test stress bench bench-web fuzz docs icons install uninstall package web web-test-packages clean
 
 all: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
@@ -61,6 +61,16 @@ test: deps
 	[ $$status -eq 0 ] || exit $$status; \
 	[ "$$(cat build/web.status)" = 0 ] || { cat build/web.log; echo "the web build failed"; exit 1; }
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The suite RUNS times beside one busy loop per processor that make may use
+# (tools/stress_suite.sh starts them and ends them by their pids); lists every
+# failed test of every run and fails if any did. For two processors:
+#   taskset -c 0,1 make stress RUNS=10
+RUNS ?= 10
+stress: deps
+	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	tools/stress_suite.sh $(TEST_BUILD_DIR) $(RUNS) $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON

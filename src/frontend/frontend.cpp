@@ -1,6 +1,7 @@
 #include "frontend/frontend.h"
 
 #include "frontend/headless/headless.h"
+#include "frontend/quit_signals.h"
 #include "pc/machine.h"
 #ifdef VELMORA_HAVE_SDL
 #include "frontend/sdl/sdl_frontend.h"
@@ -37,6 +38,7 @@ int run_with_front_end(const ProgramIdentity& program, int argc, char** argv,
                        ProgramMain program_main) {
     pc::Machine& m = pc::machine();
     m.dos.program_path = own_path(argc > 0 ? argv[0] : nullptr);
+    install_quit_signals();
 
     const std::string prefix = program.env_prefix;
     const std::string script = env_or(prefix + "_SCRIPT", "");
@@ -52,5 +54,6 @@ int run_with_front_end(const ProgramIdentity& program, int argc, char** argv,
         return 1;
 #endif
     }
+    wrap_hooks_with_quit_check(m.host);
     return program_main(argc, argv);
 }

@@ -52,7 +52,13 @@ struct Host {
     // processes (a browser page); null: the operating system starts it.
     SpawnResult (*spawn)(Machine&, void* context, const std::string& path, const std::vector<std::string>& args,
                          int* exit_status) = nullptr;
+    // Called about every CHILD_CHECK_MS while a child program runs, with its
+    // process id: the window watches its display here, a quit request is
+    // passed on. Null: the machine just waits for the child.
+    void (*child_running)(Machine&, void* context, int child_pid) = nullptr;
 };
+
+inline constexpr int CHILD_CHECK_MS = 50;
 
 struct Machine {
     VideoAdapter video;

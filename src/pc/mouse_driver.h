@@ -43,6 +43,9 @@ struct MouseDriver {
     int16_t min_y = 0, max_y = 199;
     std::array<ButtonEvents, 3> presses{};
     std::array<ButtonEvents, 3> releases{};
+    // How often the program has read the buttons (functions 3, 5 and 6): a
+    // front end keeps a press down until the program has read it once.
+    uint32_t button_reads = 0;
 };
 
 // --- front end side ---------------------------------------------------------

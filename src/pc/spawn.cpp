@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 
 extern char** environ;
 
@@ -22,6 +23,25 @@ SpawnResult result_of_errno(int error) {
         return SpawnResult::NO_MEMORY;
     default:
         return SpawnResult::OTHER;
+    }
+}
+
+// Waits for the child, calling the host's child_running hook between looks
+// when there is one.
+pid_t wait_for_child(Machine& m, pid_t pid, int* status) {
+    if (m.host.child_running == nullptr) {
+        pid_t waited = 0;
+        do {
+            waited = waitpid(pid, status, 0);
+        } while (waited < 0 && errno == EINTR);
+        return waited;
+    }
+    for (;;) {
+        const pid_t waited = waitpid(pid, status, WNOHANG);
+        if (waited != 0 && !(waited < 0 && errno == EINTR)) return waited;
+        m.host.child_running(m, m.host.context, pid);
+        timespec pause{0, CHILD_CHECK_MS * 1000000L};
+        nanosleep(&pause, nullptr);
     }
 }
 
@@ -49,10 +69,7 @@ SpawnResult host_spawn_wait(Machine& m, const std::string& host_path, const std:
         result = result_of_errno(error);
     } else {
         int status = 0;
-        pid_t waited = 0;
-        do {
-            waited = waitpid(pid, &status, 0);
-        } while (waited < 0 && errno == EINTR);
+        const pid_t waited = wait_for_child(m, pid, &status);
         if (exit_status != nullptr) {
             if (waited < 0) *exit_status = -1;
             else if (WIFEXITED(status)) *exit_status = WEXITSTATUS(status);

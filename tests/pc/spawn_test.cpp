@@ -2,6 +2,8 @@
 #include "pc/machine.h"
 #include "temp_dir.h"
 
+#include <unistd.h>
+
 namespace {
 
 struct ChildLog {
@@ -54,6 +56,31 @@ TEST_F(SpawnTest, FileThatCannotRunIsOtherFailure) {
     std::filesystem::permissions(dir / "garbage", std::filesystem::perms::owner_all);
     EXPECT_EQ(pc::dos_spawn_wait(m, path("plain"), {path("plain")}, nullptr), pc::SpawnResult::OTHER);
     EXPECT_EQ(pc::dos_spawn_wait(m, path("garbage"), {path("garbage")}, nullptr), pc::SpawnResult::OTHER);
+}
+
+TEST_F(SpawnTest, WhileTheChildRunsTheHostIsCalledWithItsPid) {
+    // given a host that notes the pids it is shown while a child runs
+    struct Seen {
+        int calls = 0;
+        int pid = 0;
+    } seen;
+    m.host.context = &seen;
+    m.host.before_child = nullptr;
+    m.host.after_child = nullptr;
+    m.host.child_running = [](pc::Machine&, void* c, int pid) {
+        auto* s = static_cast<Seen*>(c);
+        ++s->calls;
+        s->pid = pid;
+    };
+    int status = -1;
+    // when a child runs for several check intervals
+    EXPECT_EQ(pc::dos_spawn_wait(m, "/bin/sleep", {"sleep", "0.3"}, &status),
+              pc::SpawnResult::STARTED);
+    // then the hook saw the child, and its status still comes back
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(seen.calls, 2);
+    EXPECT_GT(seen.pid, 0);
+    EXPECT_NE(seen.pid, getpid());
 }
 
 }  // namespace

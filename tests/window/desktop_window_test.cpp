@@ -74,6 +74,8 @@ TEST_F(WindowTest, PointerShowsWhereTheDriverSaysAndOnlyWhileShown) {
                                [](const TextCompare& c) { return c.inverted == 0; }, &t))
         << describe(t) << " " << t.inverted << " inverted";
     key("Return");
+    // Ctrl+Q only once the settings screen waits, or its flush takes it
+    ASSERT_TRUE(wait_idle(children[v].pid));
     key("ctrl+q");
     EXPECT_EQ(wait_child(children[v], WINDOW_WAIT_MS), 0);
 }
@@ -121,6 +123,8 @@ TEST_F(WindowTest, ResizedThePictureStaysFourByThreeAndCentred) {
     // has none, so it is not tried here.
 
     key("Return");
+    // Ctrl+Q only once the settings screen waits, or its flush takes it
+    ASSERT_TRUE(wait_idle(children[v].pid));
     key("ctrl+q");
     EXPECT_EQ(wait_child(children[v], WINDOW_WAIT_MS), 0);
 }

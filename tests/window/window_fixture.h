@@ -20,6 +20,15 @@ constexpr int WINDOW_WAIT_MS = 30000;
 constexpr int SCREEN_WAIT_MS = 20000;
 constexpr int TEST_LIMIT_S = 170;
 
+inline std::string describe(const TextCompare& t) {
+    return std::to_string(t.mismatches) + " cells differ:" + t.report;
+}
+inline std::string describe(const GraphicsCompare& g) {
+    return std::to_string(g.differing) + " pixels differ in " + std::to_string(g.box.w) + " x " +
+           std::to_string(g.box.h) + " at (" + std::to_string(g.box.x) + ", " +
+           std::to_string(g.box.y) + ")";
+}
+
 class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -53,12 +62,20 @@ protected:
         return children.size() - 1;
     }
 
+    // The program's window once it is shown, with the pointer over it and
+    // the input focus in it, as for a person; 0 (and what was there) when not.
     unsigned long window_of(const std::string& title) {
         const unsigned long id = find_window(x, title, WINDOW_WAIT_MS);
-        if (id != 0) {
-            // Input goes where the pointer and the focus are, as for a person.
-            run_xdotool(x, {"mousemove", "--window", std::to_string(id), "320", "240"});
-            run_xdotool(x, {"windowfocus", std::to_string(id)});
+        if (id == 0) {
+            std::printf("no viewable window \"%s\" within %d ms; there were: %s\n", title.c_str(),
+                        WINDOW_WAIT_MS, describe_windows(x).c_str());
+            return 0;
+        }
+        run_xdotool(x, {"mousemove", "--window", std::to_string(id), "320", "240"});
+        run_xdotool(x, {"windowfocus", std::to_string(id)});
+        if (!wait_for([&] { return window_focused(x, id); }, WINDOW_WAIT_MS)) {
+            std::printf("window 0x%lx \"%s\" never got the input focus\n", id, title.c_str());
+            return 0;
         }
         return id;
     }
@@ -69,7 +86,9 @@ protected:
 
     void key(const std::string& name) { xdo({"key", name}); }
 
-    // Waits until the window shows the text screen; the last comparison in *last.
+    // Waits until the window shows the text screen, then until its program
+    // waits for input again (input sent earlier would be thrown away by the
+    // program's flush before its wait); the last comparison in *last.
     bool shows_text(unsigned long window, const std::vector<std::string>& lines,
                     TextCompare* last = nullptr, int timeout_ms = SCREEN_WAIT_MS) {
         return shows_text_and(window, lines, [](const TextCompare&) { return true; }, last,
@@ -80,37 +99,70 @@ protected:
     bool shows_text_and(unsigned long window, const std::vector<std::string>& lines, Also also,
                         TextCompare* last = nullptr, int timeout_ms = SCREEN_WAIT_MS) {
         TextCompare t;
-        const bool ok = wait_for(
-            [&] {
-                Capture c;
-                if (!capture_window(x, window, &c)) return false;
+        t.report = " no capture of the window";
+        const bool ok = wait_for_screen(
+            window,
+            [&](const Capture& c) {
                 t = compare_text(c, lines);
-                last_capture = c;
                 return t.mismatches == 0 && also(t);
             },
-            timeout_ms);
-        if (!ok) keep_last_capture();
+            [&] { return describe(t); }, timeout_ms);
+        if (!ok) keep_expected_text(lines, t);
         if (last) *last = t;
         return ok;
     }
 
     // Waits until the window shows the graphics snapshot, apart from the mouse
-    // pointer when pointer_allowed.
+    // pointer when pointer_allowed, then until its program waits for input.
     bool shows_graphics(unsigned long window, const IndexedImage& image, bool pointer_allowed,
                         GraphicsCompare* last = nullptr, int timeout_ms = SCREEN_WAIT_MS) {
         GraphicsCompare g;
-        const bool ok = wait_for(
-            [&] {
-                Capture c;
-                if (!capture_window(x, window, &c)) return false;
+        g.differing = -1;
+        const bool ok = wait_for_screen(
+            window,
+            [&](const Capture& c) {
                 g = compare_graphics(c, image.width, image.height, image.pixels, image.palette);
-                last_capture = c;
                 return pointer_allowed ? only_pointer_differs(g) : g.differing == 0;
             },
-            timeout_ms);
-        if (!ok) keep_last_capture();
+            [&] { return describe(g); }, timeout_ms);
         if (last) *last = g;
         return ok;
+    }
+
+    // Captures until matches holds for one, then waits for the window's
+    // program to wait for input. A failure prints what the wait saw and keeps
+    // the last capture.
+    template <typename Matches, typename Describe>
+    bool wait_for_screen(unsigned long window, Matches matches, Describe describe_last,
+                         int timeout_ms) {
+        const double start = monotonic_ms();
+        int captures = 0, missed = 0;
+        const bool shown = wait_for(
+            [&] {
+                Capture c;
+                if (!capture_window(x, window, &c)) {
+                    ++missed;
+                    return false;
+                }
+                ++captures;
+                last_capture = c;
+                return matches(c);
+            },
+            timeout_ms);
+        const pid_t pid = window_pid(x, window);
+        std::string seen;
+        if (shown && wait_until_waiting(pid, timeout_ms, &seen)) return true;
+        std::printf("window 0x%lx after %.0f ms: %d captures, %d attempts without one%s\n", window,
+                    monotonic_ms() - start, captures, missed,
+                    window_viewable(x, window) ? "" : "; the window is not viewable now");
+        if (!shown) {
+            std::printf("  the screen never matched; last comparison: %s\n", describe_last().c_str());
+            if (captures > 0) keep_last_capture();
+        } else {
+            std::printf("  the screen matched, but process %d never waited for input: %s\n",
+                        int(pid), seen.c_str());
+        }
+        return false;
     }
 
     // The capture a failed wait saw last, kept as a PPM file for a look.
@@ -122,6 +174,16 @@ protected:
             const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
             out.write(rgb, 3);
         }
+        std::printf("  last capture kept in %s\n", path.c_str());
+    }
+
+    // The text a failed wait compared with, beside its capture.
+    void keep_expected_text(const std::vector<std::string>& lines, const TextCompare& t) {
+        const std::string path = dir + "/failed-" + std::to_string(failed_captures) + ".txt";
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : lines) out << line << "\n";
+        out << "--" << describe(t) << "\n";
+        std::printf("  expected text kept in %s\n", path.c_str());
     }
 
     Capture capture(unsigned long window) {
@@ -137,28 +199,11 @@ protected:
     std::vector<Child> children;
 };
 
-inline std::string describe(const TextCompare& t) {
-    return std::to_string(t.mismatches) + " cells differ:" + t.report;
-}
-inline std::string describe(const GraphicsCompare& g) {
-    return std::to_string(g.differing) + " pixels differ in " + std::to_string(g.box.w) + " x " +
-           std::to_string(g.box.h) + " at (" + std::to_string(g.box.x) + ", " +
-           std::to_string(g.box.y) + ")";
-}
-
-// Waits until the process has used under 5 ms of processor time in each of
-// two 100 ms spells: it has handled what it was given and waits again. For
-// steps that change nothing on the screen.
+// Waits until the process waits for input again; for steps that change
+// nothing on the screen.
 inline bool wait_idle(pid_t pid, int timeout_ms = SCREEN_WAIT_MS) {
-    int quiet = 0;
-    double before = process_cpu_ms(pid);
-    return wait_for(
-        [&] {
-            sleep_ms(80);
-            const double now = process_cpu_ms(pid);
-            quiet = (now >= 0 && now - before < 5.0) ? quiet + 1 : 0;
-            before = now;
-            return quiet >= 2;
-        },
-        timeout_ms);
+    std::string seen;
+    if (wait_until_waiting(pid, timeout_ms, &seen)) return true;
+    std::printf("process %d never waited for input: %s\n", int(pid), seen.c_str());
+    return false;
 }

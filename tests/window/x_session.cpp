@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -179,6 +180,18 @@ void stop_x_session(XSession& x) {
     x.server_pid = -1;
 }
 
+void kill_x_server(XSession& x) {
+    if (x.connection) XCloseDisplay(x.connection);
+    x.connection = nullptr;
+    if (x.server_pid > 0) {
+        kill(x.server_pid, SIGKILL);
+        int status = 0;
+        waitpid(x.server_pid, &status, 0);
+        untrack(x.server_pid);
+    }
+    x.server_pid = -1;
+}
+
 Child start_child(const XSession& x, const std::vector<std::string>& argv,
                   const std::string& working_dir, const std::vector<std::string>& env) {
     Child c;
@@ -322,4 +335,133 @@ double process_cpu_ms(pid_t pid) {
         if (i == 15) stime = std::stoull(field);
     }
     return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+std::string describe_windows(const XSession& x) {
+    Display* d = x.connection;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::string out;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return "none";
+    for (unsigned i = 0; i < count; ++i) {
+        char* name = nullptr;
+        if (!window_viewable(x, children[i])) continue;
+        const bool named = XFetchName(d, children[i], &name) && name;
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", children[i]);
+        out += std::string(out.empty() ? "" : ", ") + id + " \"" + (named ? name : "") + "\"";
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return out.empty() ? "no viewable window" : out;
+}
+
+pid_t window_pid(const XSession& x, unsigned long window) {
+    Display* d = x.connection;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(d, "_NET_WM_PID", False);
+    if (XGetWindowProperty(d, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                           &after, &data) != Success) {
+        return -1;
+    }
+    pid_t pid = -1;
+    if (data && items == 1 && format == 32) pid = pid_t(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return pid;
+}
+
+bool window_focused(const XSession& x, unsigned long window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x.connection, &focus, &revert);
+    for (Window w = focus; w != 0 && w != PointerRoot;) {
+        if (w == window) return true;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x.connection, w, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        if (w == root) return false;
+        w = parent;
+    }
+    return false;
+}
+
+namespace {
+
+// The main thread's state letter and how often it has been scheduled.
+bool thread_sample(pid_t pid, char* state, unsigned long long* runs) {
+    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+    const std::string stat = read_text_file(task + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return false;
+    *state = stat[close + 2];
+    std::stringstream sched(read_text_file(task + "/schedstat"));
+    unsigned long long run_ns = 0, wait_ns = 0;
+    return bool(sched >> run_ns >> wait_ns >> *runs);
+}
+
+}  // namespace
+
+bool wait_until_waiting(pid_t pid, int timeout_ms, std::string* seen) {
+    constexpr int SPELL_MS = 150;
+    constexpr int LOOK_MS = 10;
+    constexpr unsigned long long MOST_RUNS = SPELL_MS / 5;
+    const double end = monotonic_ms() + timeout_ms;
+    std::string last = "no look at the process";
+    while (monotonic_ms() < end) {
+        char state = '?';
+        unsigned long long first_runs = 0, runs = 0;
+        if (!thread_sample(pid, &state, &first_runs)) {
+            last = "the process is gone";
+            break;
+        }
+        bool asleep = state == 'S';
+        const double spell_end = monotonic_ms() + SPELL_MS;
+        while (asleep && monotonic_ms() < spell_end) {
+            sleep_ms(LOOK_MS);
+            asleep = thread_sample(pid, &state, &runs) && state == 'S';
+        }
+        if (asleep && runs - first_runs <= MOST_RUNS) {
+            if (seen) *seen = "waiting";
+            return true;
+        }
+        char text[96];
+        if (!asleep) {
+            std::snprintf(text, sizeof text, "main thread in state %c", state);
+        } else {
+            std::snprintf(text, sizeof text, "woke %llu times in %d ms", runs - first_runs, SPELL_MS);
+        }
+        last = text;
+    }
+    if (seen) *seen = last;
+    return false;
+}
+
+bool process_alive(pid_t pid) {
+    if (pid <= 0) return false;
+    const std::string stat = read_text_file("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+std::string describe_process(pid_t pid) {
+    const std::string base = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    std::string out;
+    for (const auto& task : std::filesystem::directory_iterator(base, error)) {
+        const std::string stat = read_text_file(task.path().string() + "/stat");
+        const size_t close = stat.rfind(')');
+        const size_t open = stat.find('(');
+        if (close == std::string::npos || open == std::string::npos) continue;
+        std::string wchan = read_text_file(task.path().string() + "/wchan");
+        out += (out.empty() ? "" : "; ") + task.path().filename().string() + " " +
+               stat.substr(open, close - open + 1) + " " + stat.substr(close + 2, 1) + " in " +
+               (wchan.empty() || wchan == "0" ? "-" : wchan);
+    }
+    return out.empty() ? "no such process" : out;
 }

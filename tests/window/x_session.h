@@ -32,6 +32,9 @@ bool program_installed(const std::string& name);
 // reports it) and connects to it; false when it does not come up.
 bool start_x_session(XSession& x, int width_px, int height_px);
 void stop_x_session(XSession& x);
+// Ends the X server at once (SIGKILL), as a crash would, after closing the
+// test's own connection while it still can.
+void kill_x_server(XSession& x);
 
 struct Child {
     pid_t pid = -1;
@@ -58,6 +61,12 @@ int run_xdotool(const XSession& x, const std::vector<std::string>& args);
 // showed within timeout_ms.
 unsigned long find_window(const XSession& x, const std::string& title, int timeout_ms);
 bool window_viewable(const XSession& x, unsigned long window);
+// The titles of the viewable top-level windows, for a failure message.
+std::string describe_windows(const XSession& x);
+// The process id the window's owner gave it (_NET_WM_PID); -1 when none.
+pid_t window_pid(const XSession& x, unsigned long window);
+// Has the window (or a window inside it) the input focus?
+bool window_focused(const XSession& x, unsigned long window);
 
 // The window's pixels as 0xRRGGBB, row after row.
 struct Capture {
@@ -80,6 +89,20 @@ double monotonic_ms();
 
 // Processor time (user + system) a process has used so far, in ms; -1 on failure.
 double process_cpu_ms(pid_t pid);
+
+// Waits until the process waits for input: over a spell of 150 ms its main
+// thread was asleep at every look (a process starved of the processor is
+// runnable, not asleep) and woke at most once per 5 ms (the window's wait for
+// input sleeps 10 ms at a time once nothing has happened for 100 ms, 2 ms
+// while busy). *seen says what the last spell showed.
+bool wait_until_waiting(pid_t pid, int timeout_ms, std::string* seen);
+
+// The state of each thread of a process and the kernel function it waits
+// in, for a failure message.
+std::string describe_process(pid_t pid);
+
+// Is the process still there (not yet ended, or ended and not reaped)?
+bool process_alive(pid_t pid);
 
 void sleep_ms(int ms);
 

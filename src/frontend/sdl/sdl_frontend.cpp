@@ -2,6 +2,7 @@
 // polls, waits sleep on SDL's event queue, delays keep the window alive.
 #include "frontend/sdl/sdl_frontend.h"
 
+#include "frontend/sdl/display_loss.h"
 #include "frontend/sdl/window.h"
 #include "pc/machine.h"
 
@@ -27,16 +28,24 @@ constexpr uint32_t DELAY_SLICE_MS = 5;
 
 uint32_t start_ticks = 0;
 
-// Sleeps until an event comes or the time is up; the wait itself fetched
-// what the window system had, so the rest is only drained.
+// Sleeps until an event comes or the time is up, then handles what came.
+// SDL has read everything the window system had before the sleep, so the
+// sleep ends as soon as anything new arrives.
 void wait_for_event(SdlWindow& w, pc::Machine& m, int timeout_ms) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout_ms)) {
-        window_handle_event(w, m, event);
-        // A press stays down until the program has polled it (see window_drain).
-        if (event.type == SDL_MOUSEBUTTONDOWN) return;
+    if (window_press_unread(w, m)) {
+        SDL_Delay(static_cast<uint32_t>(timeout_ms));
+        return;
     }
-    window_drain(w, m);
+    SDL_PumpEvents();
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        SDL_Event event;
+        if (!display_wait(timeout_ms) && SDL_WaitEventTimeout(&event, timeout_ms)) {
+            window_handle_event(w, m, event);
+            // A press stays down until the program has polled it (see window_drain).
+            if (event.type == SDL_MOUSEBUTTONDOWN) return;
+        }
+    }
+    window_pump(w, m);
 }
 
 void host_poll(pc::Machine& m, void*) {
@@ -47,6 +56,7 @@ void host_poll(pc::Machine& m, void*) {
 
 void host_waiting(pc::Machine& m, void*) {
     SdlWindow& w = sdl_window();
+    window_note_wait(w);
     window_present_if_due(w, m, false);
     const bool idle = SDL_GetTicks() - w.last_activity_ms >= IDLE_AFTER_MS;
     wait_for_event(w, m, idle ? IDLE_WAIT_SLICE_MS : WAIT_SLICE_MS);
@@ -86,7 +96,15 @@ void host_before_child(pc::Machine& m, void*) {
     SDL_PumpEvents();
 }
 
+// The window is hidden and nothing else reads the connection meanwhile, so
+// the socket itself says whether the server is still there.
+void host_child_running(pc::Machine&, void*, int child_pid) {
+    set_running_child(child_pid);
+    if (display_lost()) leave_for_lost_display();
+}
+
 void host_after_child(pc::Machine& m, void*) {
+    set_running_child(0);
     SdlWindow& w = sdl_window();
     SDL_ShowWindow(w.window);
     SDL_RaiseWindow(w.window);
@@ -115,6 +133,7 @@ bool start_sdl(const std::string& program_name) {
     host.speaker_changed = host_speaker_changed;
     host.before_child = host_before_child;
     host.after_child = host_after_child;
+    host.child_running = host_child_running;
     m.host = host;
     // The start-up picture shows at once, before the program draws anything.
     window_present_if_due(w, m, true);

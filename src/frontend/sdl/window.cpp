@@ -1,5 +1,6 @@
 #include "frontend/sdl/window.h"
 
+#include "frontend/sdl/display_loss.h"
 #include "frontend/sdl/geometry.h"
 #include "frontend/sdl/key_map.h"
 #include "frontend/sdl/screenshot.h"
@@ -136,6 +137,15 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
     return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 
+// The shift state the program reads: the modifiers of the last key while the
+// program has keys still to read (a quick Shift+Tab may be let go before a
+// busy program looks), the keyboard's own once it has read them all.
+void update_shift_state(SdlWindow& w, pc::Machine& m) {
+    const bool keys_unread = pc::keyboard_count(m.keyboard) > 0;
+    m.keyboard.shift_state = keys_unread ? w.last_key_shift_state
+                                         : bios_shift_state_from_sdl(static_cast<uint16_t>(SDL_GetModState()));
+}
+
 }  // namespace
 
 SdlWindow& sdl_window() {
@@ -147,6 +157,13 @@ bool window_open(SdlWindow& w, const std::string& program_name) {
     w.program_name = program_name;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SIGTERM and SIGINT are the front end's (frontend/quit_signals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The OpenGL tried below may be drawn by the processor, and its shader
+    // cache thread was seen still writing two seconds after the program
+    // ended on a busy machine, keeping the process alive. A 2D renderer's few
+    // shaders are not worth a cache; the user's own setting is kept.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name.c_str(), SDL_GetError());
         return false;
@@ -158,21 +175,29 @@ bool window_open(SdlWindow& w, const std::string& program_name) {
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         scale = initial_scale(desktop.w, desktop.h, text.w_px, text.h_px);
     }
+    // Hidden until the renderer is chosen: trying OpenGL replaces the X
+    // window with a new one, and only the one that stays is ever shown.
     w.window = SDL_CreateWindow(program_name.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, base.w_px * scale, base.h_px * scale,
-                                SDL_WINDOW_RESIZABLE);
-    if (w.window) w.renderer = create_renderer(w.window);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (w.window) {
+        watch_display(w.window, program_name);
+        w.renderer = create_renderer(w.window);
+    }
     if (!w.renderer) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name.c_str(), SDL_GetError());
         window_close(w);
         return false;
     }
     SDL_SetWindowMinimumSize(w.window, base.w_px / 2, base.h_px / 2);
+    SDL_ShowWindow(w.window);
     SDL_StartTextInput();
     return true;
 }
 
 void window_close(SdlWindow& w) {
+    // SDL would wait for ever on a connection the server has closed.
+    if (display_lost()) leave_for_lost_display();
     speaker_audio_close(w.audio);
     if (w.texture) SDL_DestroyTexture(w.texture);
     if (w.renderer) SDL_DestroyRenderer(w.renderer);
@@ -192,6 +217,7 @@ void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event) {
         handle_window_event(w, event.window);
         break;
     case SDL_KEYDOWN:
+        w.last_key_shift_state = bios_shift_state_from_sdl(event.key.keysym.mod);
         if (!window_key(w, m, event.key)) {
             key_input_down(w.keys, event.key.keysym.scancode, event.key.keysym.mod, w.words);
         }
@@ -204,6 +230,11 @@ void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            w.press_unread = true;
+            w.button_reads_at_press = m.mouse.button_reads;
+            w.waits_since_press = 0;
+        }
         move_pointer(w, m, event.button.x, event.button.y);
         for (const ButtonMap& b : BUTTONS) {
             if (b.sdl == event.button.button) {
@@ -214,7 +245,7 @@ void window_handle_event(SdlWindow& w, pc::Machine& m, const SDL_Event& event) {
     default:
         break;
     }
-    m.keyboard.shift_state = bios_shift_state_from_sdl(static_cast<uint16_t>(SDL_GetModState()));
+    update_shift_state(w, m);
     for (const uint16_t word : w.words) pc::keyboard_push(m.keyboard, word);
     w.words.clear();
 }
@@ -224,7 +255,22 @@ void window_pump(SdlWindow& w, pc::Machine& m) {
     window_drain(w, m);
 }
 
+bool window_press_unread(SdlWindow& w, const pc::Machine& m) {
+    // A program that never reads the mouse must still get its keys.
+    constexpr int WAITS_WITHOUT_READING = 2;
+    if (w.press_unread && (m.mouse.button_reads != w.button_reads_at_press ||
+                           w.waits_since_press >= WAITS_WITHOUT_READING)) {
+        w.press_unread = false;
+    }
+    return w.press_unread;
+}
+
+void window_note_wait(SdlWindow& w) {
+    if (w.press_unread) ++w.waits_since_press;
+}
+
 void window_drain(SdlWindow& w, pc::Machine& m) {
+    if (window_press_unread(w, m)) return;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         window_handle_event(w, m, event);
@@ -235,7 +281,7 @@ void window_drain(SdlWindow& w, pc::Machine& m) {
     key_input_flush(w.keys, w.words);
     for (const uint16_t word : w.words) pc::keyboard_push(m.keyboard, word);
     w.words.clear();
-    m.keyboard.shift_state = bios_shift_state_from_sdl(static_cast<uint16_t>(SDL_GetModState()));
+    update_shift_state(w, m);
     w.last_pump_ms = SDL_GetTicks();
 }
 
