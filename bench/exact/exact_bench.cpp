@@ -13,7 +13,7 @@
 #include "expr/expr.h"
 #include "pc/machine.h"
 #include "plot/plot.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 //   retrieve_relation_file("PARABOLA.REL");  // settings replaced, or left alone
 #pragma once
 
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <array>
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "plot/plot.h"
 
 #include "display/display.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <array>
 #include <cmath>

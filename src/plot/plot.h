@@ -9,7 +9,7 @@
 //   zoom_view(0, 0, w - 1, h - 1, a.x_min, a.y_min, a.x_max, a.y_max);
 //
 // All three work on the global `settings`, `relation_code` and
-// `overlay_graph` of shell/relation_settings.h and draw through display/.
+// `overlay_graph` of settings/relation_settings.h and draw through display/.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // mapped as a stand-in, so that the other axis can still be drawn and boxed.
 #include "plot/plot.h"
 
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <cmath>
 

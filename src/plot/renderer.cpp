@@ -20,7 +20,7 @@
 #include "exact/exact_relation.h"
 #include "expr/expr.h"
 #include "pc/machine.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <algorithm>
 #include <array>

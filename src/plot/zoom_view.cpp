@@ -9,7 +9,7 @@
 #include "console/mouse_scaling.h"
 #include "display/display.h"
 #include "plot/zoom_view_keys.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 //   if (const int status = read_render_options(argc, argv, options); status >= 0) return status;
 #pragma once
 
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <optional>
 #include <string>

@@ -9,7 +9,7 @@
 #include "render/relation_setup.h"
 #include "render/tiles.h"
 #include "shell/font_path.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <climits>
 #include <cstdio>

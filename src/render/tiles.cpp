@@ -8,7 +8,7 @@
 #include "display/display.h"
 #include "pc/machine.h"
 #include "plot/plot.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <algorithm>
 #include <atomic>

@@ -7,7 +7,7 @@
 //   store_variable_field(settings, 0, "v");                             // vertical axis
 #pragma once
 
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <cstdint>
 

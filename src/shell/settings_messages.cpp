@@ -4,7 +4,7 @@
 #include "console/input.h"
 #include "display/display.h"
 #include "expr/expr.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 #include "shell/settings_painters.h"
 #include "shell/settings_state.h"
 

@@ -4,7 +4,7 @@
 #include "shell/settings_painters.h"
 
 #include "display/display.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <cstdio>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "display/display.h"
 #include "expr/expr.h"
 #include "files/dos_path.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 #include "shell/settings_clicks.h"
 #include "shell/settings_keys.h"
 #include "shell/settings_painters.h"

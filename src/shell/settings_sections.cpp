@@ -6,7 +6,7 @@
 
 #include "console/line_editor.h"
 #include "display/display.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 #include "shell/settings_fields.h"
 #include "shell/settings_painters.h"
 #include "shell/settings_section_parts.h"

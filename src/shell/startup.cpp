@@ -8,7 +8,7 @@
 #include "pc/machine.h"
 #include "plot/plot.h"
 #include "shell/font_path.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 #include "shell/settings_screen.h"
 
 #include <cstdlib>

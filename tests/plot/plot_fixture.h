@@ -10,7 +10,7 @@
 #include "console/keycodes.h"
 #include "display/display.h"
 #include "pc/machine.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "pc/machine.h"
 #include "plot/plot.h"
 #include "render/tiles.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <gtest/gtest.h>
 

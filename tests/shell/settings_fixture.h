@@ -5,7 +5,7 @@
 
 #include "display/display.h"
 #include "pc/machine.h"
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 #include "shell/settings_state.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <cmath>
 #include <utility>

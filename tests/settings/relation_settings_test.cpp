@@ -1,6 +1,6 @@
 // The settings record's defaults, its three operations and the comparison of areas.
 
-#include "shell/relation_settings.h"
+#include "settings/relation_settings.h"
 
 #include <gtest/gtest.h>
 
