@@ -372,3 +372,26 @@ TEST(RenderE2e, AnAreaWithoutExtentIsDrawnAsVelmoraShowsIt) {
     // Then it leaves the relation unshaded, as velmora does
     EXPECT_EQ(differing_pixels(plot, read_png(dir + "/flat.png")), 0);
 }
+
+TEST(RenderE2e, TheExactPictureIsThePictureOfEveryPixelOnAnyThreadCount) {
+    // Given thin bands that blocks of 32 x 24 pixels would miss, on a picture
+    // larger than any screen
+    const std::string dir = picture_dir();
+    const std::vector<std::string> common{"sin(x*y) > cos(x)", "--size", "1200x900", "--no-axes"};
+    std::vector<std::string> every_pixel = common, exact_one = common, exact_eight = common, blocks = common;
+    every_pixel.insert(every_pixel.end(), {"--resolution", "1x1", "-o", "every.png"});
+    exact_one.insert(exact_one.end(), {"--exact", "--resolution", "32x24", "--threads", "1", "-o", "one.png"});
+    exact_eight.insert(exact_eight.end(), {"--exact", "--resolution", "32x24", "--threads", "8", "-o", "eight.png"});
+    blocks.insert(blocks.end(), {"--resolution", "32x24", "-o", "blocks.png"});
+
+    // When it is drawn by every pixel, exactly on one and on eight threads,
+    // and by plain blocks
+    for (const auto* args : {&every_pixel, &exact_one, &exact_eight, &blocks}) ASSERT_EQ(render(dir, *args).status, 0);
+
+    // Then both exact pictures are the picture of every pixel, and the plain
+    // blocks are not (the bands really are thinner than a block)
+    const IndexedImage every = read_png(dir + "/every.png");
+    EXPECT_EQ(differing_pixels(every, read_png(dir + "/one.png")), 0);
+    EXPECT_EQ(differing_pixels(every, read_png(dir + "/eight.png")), 0);
+    EXPECT_GT(differing_pixels(every, read_png(dir + "/blocks.png")), 0);
+}
