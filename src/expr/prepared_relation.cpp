@@ -11,6 +11,7 @@
 #include "expr/stack_words.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -190,78 +191,49 @@ bool prepare_relation(RelationCode& code) {
     return false;
 }
 
-namespace {
+// Where the compiler takes the address of a label, every step ends in its
+// own jump to the next step's label (one indirect branch per step, which the
+// processor predicts per step kind, and no bounds check). Elsewhere the same
+// bodies are the cases of one switch.
+#if defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define VELMORA_THREADED_STEPS 1
+#else
+#define VELMORA_THREADED_STEPS 0
+#endif
 
-// Inlined into both entries, so evaluate_relation costs no second call.
-VELMORA_HOT double run_steps(const PreparedRelation& prepared, const Variable* variables) {
-    // The top of the stack lives in `top`; stack[0] takes the empty stack's
-    // placeholder on the first push, so entry i of the code's stack is stack[i + 1].
-    double stack[EVAL_STACK_SIZE + 1];
-    int sp = 0;
-    double top = 0.0;
-    for (const PreparedStep* s = prepared.steps;; ++s) {
-        switch (s->op) {
-        case F_END: return top;
-        case F_CONST: stack[sp++] = top; top = s->constant; break;
-        case F_VAR: stack[sp++] = top; top = variables[s->variable_index].value; break;
-#define VELMORA_UNARY_CASE(name, code, a1, a2, r1, r2)                                         \
-        case F_##name: top = unary_result(name, top); break;                                   \
-        case F_##name##_V: stack[sp++] = top; top = unary_result(name, variables[s->variable_index].value); break;
-        VELMORA_UNARY_OPERATORS(VELMORA_UNARY_CASE)
-#undef VELMORA_UNARY_CASE
-#define VELMORA_BINARY_CASE(name, code, a1, a2, r1, r2)                                        \
-        case F_##name: --sp; top = binary_result(name, stack[sp], top); break;                 \
-        case F_##name##_K: top = binary_result(name, top, s->constant); break;                 \
-        case F_##name##_V: top = binary_result(name, top, variables[s->variable_index].value); break;   \
-        case F_##name##_VK:                                                                    \
-            stack[sp++] = top;                                                                 \
-            top = binary_result(name, variables[s->variable_index].value, s->constant);        \
-            break;                                                                             \
-        case F_##name##_VV:                                                                    \
-            stack[sp++] = top;                                                                 \
-            top = binary_result(name, variables[s->variable_index].value,                      \
-                                variables[s->right_variable].value);                           \
-            break;                                                                             \
-        case F_##name##_KV:                                                                    \
-            stack[sp++] = top;                                                                 \
-            top = binary_result(name, s->constant, variables[s->variable_index].value);        \
-            break;                                                                             \
-        case F_##name##_LK: top = binary_result(name, s->constant, top); break;                \
-        case F_##name##_LV: top = binary_result(name, variables[s->variable_index].value, top); break;  \
-        case F_##name##_KEND: return binary_result(name, top, s->constant);                   \
-        case F_##name##_END: return binary_result(name, stack[sp - 1], top);
-        VELMORA_BINARY_OPERATORS(VELMORA_BINARY_CASE)
-#undef VELMORA_BINARY_CASE
-#define VELMORA_COMPARED_CASE(arithmetic, comparison)                                          \
-        case F_##arithmetic##_##comparison##_KEND:                                             \
-            return binary_result(comparison, binary_result(arithmetic, stack[sp - 1], top), s->constant);
-        VELMORA_COMPARED_ARITHMETIC(VELMORA_COMPARED_CASE)
-#undef VELMORA_COMPARED_CASE
-        case F_IF: sp -= 2; top = if_result(stack[sp], stack[sp + 1], top); break;
-        case F_DROP: top = stack[--sp]; break;
-        case F_DUP: stack[sp++] = top; break;
-        case F_SWAP: std::swap(top, stack[sp - 1]); break;
-        case F_RCL: stack[sp++] = top; top = stack[sp - s->count]; break;
-        case F_STO: if (s->count > 1) stack[sp - s->count + 1] = top; break;
-        case F_ROLL:
-            stack[sp++] = top;
-            roll_entries(stack + 1, sp - 1, s->count);
-            top = stack[--sp];
-            break;
-        default: return UNDEFINED;
-        }
-    }
-}
-
-}  // namespace
+#define VELMORA_RETURN(value) \
+    result = (value);         \
+    goto finish
+#if VELMORA_THREADED_STEPS
+// Label addresses are a compiler extension, taken on purpose here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define VELMORA_STEP(op) label_##op:
+#define VELMORA_NEXT goto* step_labels[(++s)->op]
+#else
+#define VELMORA_STEP(op) case op:
+#define VELMORA_NEXT ++s; break
+#endif
 
 double run_prepared(const PreparedRelation& prepared, const Variable* variables) {
-    return run_steps(prepared, variables);
+#include "expr/prepared_relation.inc"
+finish:
+    return result;
 }
 
 double evaluate_relation(const RelationCode& code, const Variable* variables) {
     if (!code.prepared.ready) return interpret_relation(code, variables);
-    const double result = run_steps(code.prepared, variables);
+    const PreparedRelation& prepared = code.prepared;
+#include "expr/prepared_relation.inc"
+finish:
     evaluation_error = std::isnan(result) ? EVALUATION_UNDEFINED : 0;
     return result;
 }
+
+#undef VELMORA_STEP
+#undef VELMORA_NEXT
+#undef VELMORA_RETURN
+#if VELMORA_THREADED_STEPS
+#pragma GCC diagnostic pop
+#endif
+

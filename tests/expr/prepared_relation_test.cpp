@@ -205,6 +205,85 @@ std::vector<uint16_t> steps_of(const Relation& r) {
     return steps;
 }
 
+// One RPN text per step kind, each with the kind it must prepare to: every
+// operator in every form, every fused ending and the stack words. sin and
+// cos make operands that are neither constants nor variables.
+struct KindCase {
+    std::string text;
+    uint16_t kind = F_END;
+};
+
+// The RPN token of the binary operator whose plain or returning-constant step is kind.
+std::string token_of_step(uint16_t kind) {
+    for (const OperatorInfo& info : OPERATORS) {
+        const uint16_t plain = FAST_OP_OF_CODE[info.code];
+        if (info.opcode == OP_BINARY && (kind == plain || kind == plain + FORM_CONSTANT_END))
+            return std::string(info.rpn_forms[0]);
+    }
+    return "?";
+}
+
+std::vector<KindCase> every_kind_case() {
+    const std::pair<const char*, BinaryForm> binary_forms[] = {
+        {"x sin y cos # y sin +", FORM_STACK},  {"x sin 3 # y sin +", FORM_CONSTANT},
+        {"x sin y # y sin +", FORM_VARIABLE},   {"x 3 # y sin +", FORM_VARIABLE_CONSTANT},
+        {"x y # y sin +", FORM_VARIABLES},      {"3 y # y sin +", FORM_CONSTANT_VARIABLE},
+        {"3 y sin # y sin +", FORM_LEFT_CONSTANT}, {"x y sin # y sin +", FORM_LEFT_VARIABLE},
+        {"x sin 3 #", FORM_CONSTANT_END},       {"x sin y cos #", FORM_END},
+    };
+    std::vector<KindCase> cases;
+    for (const OperatorInfo& info : OPERATORS) {
+        const std::string op = std::string(info.rpn_forms[0]);
+        const uint16_t plain = FAST_OP_OF_CODE[info.code];
+        if (info.opcode == OP_UNARY) {
+            cases.push_back({"x sin " + op, uint16_t(plain + UNARY_STACK)});
+            cases.push_back({"x " + op, uint16_t(plain + UNARY_VARIABLE)});
+        }
+        if (info.opcode != OP_BINARY) continue;
+        for (const auto& [pattern, form] : binary_forms) {
+            std::string text = pattern;
+            text.replace(text.find('#'), 1, op);
+            cases.push_back({text, uint16_t(plain + form)});
+        }
+    }
+    for (const ComparedEnding& e : COMPARED_ENDINGS)
+        cases.push_back({"x sin y cos " + token_of_step(e.arithmetic) + " 3 " + token_of_step(e.comparison), e.fused});
+    const KindCase stack_cases[] = {
+        {"3 x sin y sin swap - -", F_CONST},    {"x y sin x sin swap - -", F_VAR},
+        {"x sin y cos x if", F_IF},             {"x sin y cos drop", F_DROP},
+        {"x sin dup *", F_DUP},                 {"x sin y cos swap -", F_SWAP},
+        {"x sin y cos 2 rcl + +", F_RCL},       {"x sin y cos 2 sto +", F_STO},
+        {"x sin y cos 2 roll -", F_ROLL},
+    };
+    cases.insert(cases.end(), std::begin(stack_cases), std::end(stack_cases));
+    return cases;
+}
+
+// Each step kind runs code of its own, so each must be seen to agree with
+// the interpreter, at points that reach the operators' undefined regions.
+TEST(PreparedRelation, GivenEveryStepKindWhenEvaluatedThenPreparedMatchesInterpreted) {
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 0.5, 2.0, -2.5, 3.0, 171.5, 1e308, -1e308, 1e-310, HUGE_VAL};
+    std::set<uint16_t> kinds;
+    for (const KindCase& c : every_kind_case()) {
+        Relation r = compile_rpn(c.text);
+        ASSERT_TRUE(r.ok) << c.text;
+        ASSERT_TRUE(r.code->prepared.ready) << c.text;
+        const std::vector<uint16_t> steps = steps_of(r);
+        ASSERT_TRUE(std::find(steps.begin(), steps.end(), c.kind) != steps.end()) << c.text << " lacks kind " << c.kind;
+        kinds.insert(steps.begin(), steps.end());
+        int defined = 0;
+        int point = 0;
+        for (const double x : values) {
+            for (const double y : values) {
+                r.variables[0].value = x;
+                r.variables[1].value = y;
+                expect_same(r, c.text, point++, defined);
+            }
+        }
+    }
+    for (int kind = F_END + 1; kind < F_COUNT; ++kind) EXPECT_TRUE(kinds.count(uint16_t(kind))) << "kind " << kind;
+}
+
 TEST(PreparedRelation, GivenCommonPlotRelationsWhenPreparedThenOperandsAndTheEndingFuse) {
     const struct {
         const char* text;
