@@ -215,12 +215,6 @@ bool prepare_relation(RelationCode& code) {
 #define VELMORA_NEXT ++s; break
 #endif
 
-double run_prepared(const PreparedRelation& prepared, const Variable* variables) {
-#include "expr/prepared_relation.inc"
-finish:
-    return result;
-}
-
 double evaluate_relation(const RelationCode& code, const Variable* variables) {
     if (!code.prepared.ready) return interpret_relation(code, variables);
     const PreparedRelation& prepared = code.prepared;

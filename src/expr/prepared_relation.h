@@ -3,7 +3,7 @@
 // that takes them. Undefined values are NaN (operations.h).
 //
 //   prepare_relation(code);                       // once per compile
-//   double v = run_prepared(code.prepared, variables);
+//   double v = evaluate_relation(code, variables);   // runs the steps
 #pragma once
 
 #include "expr/relation_code.h"
@@ -118,6 +118,3 @@ inline constexpr ComparedEnding COMPARED_ENDINGS[] = {
 #undef VELMORA_COMPARED_ENTRY
 };
 
-// Runs a prepared relation; the result is NaN exactly when it is undefined.
-// Needs prepared.ready.
-double run_prepared(const PreparedRelation& prepared, const Variable* variables);
