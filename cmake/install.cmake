@@ -5,6 +5,11 @@
 # `make uninstall`, and a Debian package through CPack (`make package`).
 include(GNUInstallDirs)
 
+# Installing never builds: `make install` and `make package` build first, and
+# the package test, run by CTest beside the other tests, must not rebuild the
+# programs those tests are running.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(VELMORA_PROGRAM_DIR lib/velmora)
 set(VELMORA_ICON_SIZES 16 32 48 64 128 256)
 

@@ -55,10 +55,12 @@ std::set<std::string> listing(const std::string& dir) {
     return names;
 }
 
-// Runs a program with an argument vector in dir, its output captured.
+// Runs a program with an argument vector in dir, its output captured in a
+// directory of its own (never in dir, whose listing the tests check).
 CommandRun run_in(const std::string& dir, const std::vector<std::string>& args) {
-    const std::string out_path = dir + "/../" + "stdout.txt";
-    const std::string err_path = dir + "/../" + "stderr.txt";
+    const std::string capture_dir = make_temp_dir();
+    const std::string out_path = capture_dir + "/stdout.txt";
+    const std::string err_path = capture_dir + "/stderr.txt";
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -82,8 +84,7 @@ CommandRun run_in(const std::string& dir, const std::vector<std::string>& args) 
 
 const std::string RENDER = std::string(VELMORA_BIN_DIR) + "/velmora-render";
 
-// A fresh directory for the pictures inside a fresh parent (which keeps the
-// captured output out of the listing).
+// A fresh directory for the pictures.
 std::string picture_dir() {
     const std::string dir = make_temp_dir() + "/pictures";
     mkdir(dir.c_str(), 0755);
