@@ -168,11 +168,14 @@ bool start_x_session(XSession& x, int width_px, int height_px) {
     return true;
 }
 
-void stop_x_session(XSession& x) {
+namespace {
+
+// Closes the test's own connection, then ends the server with the signal.
+void end_x_server(XSession& x, int signal) {
     if (x.connection) XCloseDisplay(x.connection);
     x.connection = nullptr;
     if (x.server_pid > 0) {
-        kill(x.server_pid, SIGTERM);
+        kill(x.server_pid, signal);
         int status = 0;
         waitpid(x.server_pid, &status, 0);
         untrack(x.server_pid);
@@ -180,17 +183,11 @@ void stop_x_session(XSession& x) {
     x.server_pid = -1;
 }
 
-void kill_x_server(XSession& x) {
-    if (x.connection) XCloseDisplay(x.connection);
-    x.connection = nullptr;
-    if (x.server_pid > 0) {
-        kill(x.server_pid, SIGKILL);
-        int status = 0;
-        waitpid(x.server_pid, &status, 0);
-        untrack(x.server_pid);
-    }
-    x.server_pid = -1;
-}
+}  // namespace
+
+void stop_x_session(XSession& x) { end_x_server(x, SIGTERM); }
+
+void kill_x_server(XSession& x) { end_x_server(x, SIGKILL); }
 
 Child start_child(const XSession& x, const std::vector<std::string>& argv,
                   const std::string& working_dir, const std::vector<std::string>& env) {
