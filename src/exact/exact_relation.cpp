@@ -62,7 +62,7 @@ bool apply_stack(EnclosureStack& s, uint8_t code) {
 
 }  // namespace
 
-uint64_t enclosure_runs = 0;
+thread_local uint64_t enclosure_runs = 0;
 
 Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
                            uint8_t horizontal_variable, uint8_t vertical_variable, const AxisBox& box) {

@@ -35,7 +35,7 @@ struct AxisBox {
 
 // How many times enclose_relation has run since the program started;
 // benchmarks read the difference across a plot.
-extern uint64_t enclosure_runs;
+extern thread_local uint64_t enclosure_runs;
 
 // An enclosure of every result and definedness of evaluate_relation(code,
 // variables) with the horizontal variable anywhere in [x_lo, x_hi] and the
