@@ -1,7 +1,11 @@
-// Tiles on plain threads. Each worker sets up its state once (machine,
-// display settings, a copy of `settings`) and then takes tiles off one atomic
-// counter until none are left: the whole scheduling a render needs, and no
-// pool thread ever runs a tile without the state it was set up with.
+// Tiles on plain threads that live as long as the process. Starting a
+// thread and setting up its machine costs more than a whole tile (over
+// 0.1 ms each on a virtual machine), so the workers are started once and
+// wait between renders; each keeps its machine. A render hands them a job:
+// a number of seats (its thread count), its settings and one atomic tile
+// counter. A worker that takes a seat copies the job's state, takes tiles
+// off the counter until none are left and reports back; the calling thread
+// waits, waking every PROGRESS_INTERVAL to report progress.
 
 #include "render/tiles.h"
 
@@ -13,8 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -23,7 +29,8 @@ namespace {
 
 constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(100);
 
-// What every worker starts from, set up by the calling thread.
+// What every worker starts from, set up by the calling thread before it
+// opens the seats.
 struct RenderJob {
     TileGrid grid{};
     pc::VideoAdapter* picture = nullptr;  // the whole surface, every tile's bytes
@@ -32,6 +39,39 @@ struct RenderJob {
     std::atomic<int> next_tile{0};
     std::atomic<int> tiles_done{0};
 };
+
+// The workers and the one job they share. A worker late from an earlier job
+// can only take a seat of the current one, and then works on the current
+// job: the seats are opened (a release) after the job is written. Once
+// every tile is done the seats close, so a worker woken late never delays
+// the render: the caller waits only for the workers that took a seat.
+struct WorkerPool {
+    RenderJob job;
+    std::atomic<int> seats{0};         // > 0: that many workers still wanted
+    std::atomic<int> workers_done{0};  // seated workers that finished the job
+    std::atomic<uint32_t> wake{0};     // bumped for every job and at the end
+    std::atomic<bool> stopping{false};
+    std::mutex done_mutex;
+    std::condition_variable done;      // a job's last tile, or a worker, finished
+    std::vector<std::thread> threads;
+
+    ~WorkerPool() {
+        stopping = true;
+        ++wake;
+        wake.notify_all();
+        for (std::thread& thread : threads) thread.join();
+    }
+};
+
+void notify_done(WorkerPool& p) {
+    const std::lock_guard<std::mutex> lock(p.done_mutex);
+    p.done.notify_all();
+}
+
+WorkerPool& pool() {
+    static WorkerPool instance;
+    return instance;
+}
 
 pc::PixelRect tile_rect(const RenderJob& job, int index) {
     const TileGrid& g = job.grid;
@@ -66,24 +106,38 @@ void render_tile_blocks(const TileGrid& g, const pc::PixelRect& r) {
     }
 }
 
-void run_worker(RenderJob& job) {
-    auto tile_machine = std::make_unique<pc::Machine>();
-    pc::bind_thread_machine(tile_machine.get());
+void render_job_tiles(WorkerPool& p, pc::Machine& tile_machine) {
+    RenderJob& job = p.job;
     settings = job.relation;
     bool display_ready = false;
     const int width_px = job.picture->info.pixels_across;
     const int height_px = job.picture->info.pixels_down;
     for (int index = job.next_tile++; index < job.grid.count(); index = job.next_tile++) {
         const pc::PixelRect r = tile_rect(job, index);
-        pc::video_set_memory_surface(tile_machine->video, width_px, height_px, r);
+        pc::video_set_memory_surface(tile_machine.video, width_px, height_px, r);
         if (!display_ready) {
             restore_display_settings(*job.display);
             display_ready = true;
         }
-        copy_tile(*job.picture, tile_machine->video, r, Copy::INTO_TILE);
+        copy_tile(*job.picture, tile_machine.video, r, Copy::INTO_TILE);
         render_tile_blocks(job.grid, r);
-        copy_tile(*job.picture, tile_machine->video, r, Copy::INTO_PICTURE);
-        ++job.tiles_done;
+        copy_tile(*job.picture, tile_machine.video, r, Copy::INTO_PICTURE);
+        if (++job.tiles_done == job.grid.count()) notify_done(p);
+    }
+}
+
+void run_worker(WorkerPool& p) {
+    auto tile_machine = std::make_unique<pc::Machine>();
+    pc::bind_thread_machine(tile_machine.get());
+    uint32_t seen = 0;
+    for (;;) {
+        p.wake.wait(seen);
+        seen = p.wake.load();
+        if (p.stopping) break;
+        if (p.seats.fetch_sub(1) <= 0) continue;
+        render_job_tiles(p, *tile_machine);
+        ++p.workers_done;
+        notify_done(p);
     }
     pc::bind_thread_machine(nullptr);
 }
@@ -106,27 +160,40 @@ TileGrid plan_tiles(int width_px, int height_px, int block_width_px, int block_h
     return g;
 }
 
+void start_tile_workers(int threads) {
+    WorkerPool& p = pool();
+    while (int(p.threads.size()) < threads) p.threads.emplace_back(run_worker, std::ref(p));
+}
+
 void render_tiles(int threads, const TileProgress& progress) {
     if (settings.horizontal_resolution == 0) settings.horizontal_resolution = 1;
     if (settings.vertical_resolution == 0) settings.vertical_resolution = 1;
     pc::VideoAdapter& picture = pc::machine().video;
-    RenderJob job;
+    WorkerPool& p = pool();
+    RenderJob& job = p.job;
     job.grid = plan_tiles(picture.info.pixels_across, picture.info.pixels_down, settings.horizontal_resolution,
                           settings.vertical_resolution);
     job.picture = &picture;
     job.display = save_display_settings();
     job.relation = settings;
+    job.next_tile = 0;
+    job.tiles_done = 0;
 
-    std::vector<std::thread> workers;
     const int count = std::clamp(threads, 1, std::max(job.grid.count(), 1));
-    for (int i = 0; i < count; ++i) workers.emplace_back(run_worker, std::ref(job));
-    if (progress) {
-        while (job.tiles_done < job.grid.count()) {
-            std::this_thread::sleep_for(PROGRESS_INTERVAL);
-            progress(job.tiles_done, job.grid.count());
+    start_tile_workers(count);
+    p.workers_done = 0;
+    p.seats = count;
+    ++p.wake;
+    p.wake.notify_all();
+    {
+        const int tiles = job.grid.count();
+        std::unique_lock<std::mutex> lock(p.done_mutex);
+        while (!p.done.wait_for(lock, PROGRESS_INTERVAL, [&] { return job.tiles_done == tiles; })) {
+            if (progress) progress(job.tiles_done, tiles);
         }
+        const int seated = count - std::max(p.seats.exchange(0), 0);
+        p.done.wait(lock, [&] { return p.workers_done == seated; });
     }
-    for (std::thread& worker : workers) worker.join();
     // The axis variables hold the last point sampled, as after a plot; which
     // point that is depends on the threads, so the copies are left alone.
     picture.changed = true;
