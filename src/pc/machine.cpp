@@ -70,6 +70,8 @@ Machine& machine() {
 
 void bind_thread_machine(Machine* m) { thread_machine = m; }
 
+Machine* bound_thread_machine() { return thread_machine; }
+
 void reset_machine(Machine& m) {
     video_power_on(m.video);
     m.keyboard = Keyboard{};

@@ -77,6 +77,8 @@ Machine& machine();
 // A worker thread drawing one tile of a picture on a memory surface of its
 // own binds one.
 void bind_thread_machine(Machine* m);
+// The machine the calling thread bound, or null.
+Machine* bound_thread_machine();
 
 // Puts the machine back in its power-on state (text mode 3, empty keyboard
 // buffer, mouse driver installed and hidden, no host hooks). For tests.

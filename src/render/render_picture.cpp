@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -43,7 +44,12 @@ bool load_label_font() {
 
 }  // namespace
 
+// The processors this process may run on (taskset, a container's cpuset),
+// not every processor of the machine.
 int every_core() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? int(cores) : 1;
 }

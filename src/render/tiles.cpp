@@ -3,9 +3,9 @@
 // 0.1 ms each on a virtual machine), so the workers are started once and
 // wait between renders; each keeps its machine. A render hands them a job:
 // a number of seats (its thread count), its settings and one atomic tile
-// counter. A worker that takes a seat copies the job's state, takes tiles
-// off the counter until none are left and reports back; the calling thread
-// waits, waking every PROGRESS_INTERVAL to report progress.
+// counter. The calling thread takes tiles too; a worker that takes a seat
+// copies the job's state, takes tiles off the counter until none are left
+// and reports back. Progress is reported about every PROGRESS_INTERVAL.
 
 #include "render/tiles.h"
 
@@ -54,6 +54,7 @@ struct WorkerPool {
     std::mutex done_mutex;
     std::condition_variable done;      // a job's last tile, or a worker, finished
     std::vector<std::thread> threads;
+    std::unique_ptr<pc::Machine> caller_machine;  // the calling thread's tiles
 
     ~WorkerPool() {
         stopping = true;
@@ -106,7 +107,9 @@ void render_tile_blocks(const TileGrid& g, const pc::PixelRect& r) {
     }
 }
 
-void render_job_tiles(WorkerPool& p, pc::Machine& tile_machine) {
+// Takes tiles until none are left. `between_tiles` runs after each tile.
+template <typename BetweenTiles>
+void render_job_tiles(WorkerPool& p, pc::Machine& tile_machine, BetweenTiles between_tiles) {
     RenderJob& job = p.job;
     settings = job.relation;
     bool display_ready = false;
@@ -123,6 +126,7 @@ void render_job_tiles(WorkerPool& p, pc::Machine& tile_machine) {
         render_tile_blocks(job.grid, r);
         copy_tile(*job.picture, tile_machine.video, r, Copy::INTO_PICTURE);
         if (++job.tiles_done == job.grid.count()) notify_done(p);
+        between_tiles();
     }
 }
 
@@ -135,7 +139,7 @@ void run_worker(WorkerPool& p) {
         seen = p.wake.load();
         if (p.stopping) break;
         if (p.seats.fetch_sub(1) <= 0) continue;
-        render_job_tiles(p, *tile_machine);
+        render_job_tiles(p, *tile_machine, [] {});
         ++p.workers_done;
         notify_done(p);
     }
@@ -160,6 +164,28 @@ TileGrid plan_tiles(int width_px, int height_px, int block_width_px, int block_h
     return g;
 }
 
+namespace {
+
+// The calling thread's share of the tiles, on a machine of its own; its
+// settings and display settings are put back afterwards, so the render
+// leaves them as they were.
+void render_on_calling_thread(WorkerPool& p, const TileProgress& progress) {
+    if (!p.caller_machine) p.caller_machine = std::make_unique<pc::Machine>();
+    pc::Machine* const own = pc::bound_thread_machine();
+    pc::bind_thread_machine(p.caller_machine.get());
+    auto last_report = std::chrono::steady_clock::now();
+    render_job_tiles(p, *p.caller_machine, [&] {
+        if (!progress || std::chrono::steady_clock::now() - last_report < PROGRESS_INTERVAL) return;
+        last_report = std::chrono::steady_clock::now();
+        progress(p.job.tiles_done, p.job.grid.count());
+    });
+    pc::bind_thread_machine(own);
+    settings = p.job.relation;
+    restore_display_settings(*p.job.display);
+}
+
+}  // namespace
+
 void start_tile_workers(int threads) {
     WorkerPool& p = pool();
     while (int(p.threads.size()) < threads) p.threads.emplace_back(run_worker, std::ref(p));
@@ -179,19 +205,23 @@ void render_tiles(int threads, const TileProgress& progress) {
     job.next_tile = 0;
     job.tiles_done = 0;
 
+    // The calling thread is one of the threads: it starts on the tiles at
+    // once while the workers wake.
     const int count = std::clamp(threads, 1, std::max(job.grid.count(), 1));
-    start_tile_workers(count);
+    start_tile_workers(count - 1);
     p.workers_done = 0;
-    p.seats = count;
-    ++p.wake;
-    p.wake.notify_all();
+    if (count > 1) {
+        p.seats = count - 1;
+        ++p.wake;
+        p.wake.notify_all();
+    }
+    render_on_calling_thread(p, progress);
     {
-        const int tiles = job.grid.count();
         std::unique_lock<std::mutex> lock(p.done_mutex);
-        while (!p.done.wait_for(lock, PROGRESS_INTERVAL, [&] { return job.tiles_done == tiles; })) {
-            if (progress) progress(job.tiles_done, tiles);
+        while (!p.done.wait_for(lock, PROGRESS_INTERVAL, [&] { return job.tiles_done == job.grid.count(); })) {
+            if (progress) progress(job.tiles_done, job.grid.count());
         }
-        const int seated = count - std::max(p.seats.exchange(0), 0);
+        const int seated = count - 1 - std::max(p.seats.exchange(0), 0);
         p.done.wait(lock, [&] { return p.workers_done == seated; });
     }
     // The axis variables hold the last point sampled, as after a plot; which
