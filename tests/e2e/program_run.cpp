@@ -2,6 +2,7 @@
 
 #include "pc/video.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <fcntl.h>
 #include <spawn.h>
@@ -33,6 +35,25 @@ std::string read_file(const std::string& path) {
     return ss.str();
 }
 
+// The directories this test program made, removed when it ends with every
+// test passed; after a failure they stay, with the snapshots and output the
+// failure messages point to.
+struct TempDirs {
+    std::vector<std::string> made;
+    const pid_t owner = getpid();  // a forked child never removes them
+    ~TempDirs() {
+        if (getpid() != owner || !::testing::UnitTest::GetInstance()->Passed()) return;
+        std::error_code ignored;
+        for (const std::string& dir : made) std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+TempDirs& temp_dirs() {
+    ::testing::UnitTest::GetInstance();  // outlives the list, which reads it on the way out
+    static TempDirs dirs;
+    return dirs;
+}
+
 }  // namespace
 
 std::string make_temp_dir() {
@@ -41,7 +62,9 @@ std::string make_temp_dir() {
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const char* made = mkdtemp(buffer.data());
-    return made ? made : "";
+    if (made == nullptr) return "";
+    temp_dirs().made.push_back(made);
+    return made;
 }
 
 std::string ProgramRun::snapshot_path(const std::string& name, const char* extension) const {

@@ -33,7 +33,8 @@ struct RunOptions {
 ProgramRun run_headless(const std::string& program, const RunOptions& options,
                         const std::string& script);
 
-// A fresh empty directory under the system's temp dir.
+// A fresh empty directory under the system's temp dir, removed when the
+// test program ends with every test passed.
 std::string make_temp_dir();
 
 // The settings screen's marker character as a text snapshot shows it (UTF-8).
