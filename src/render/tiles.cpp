@@ -74,10 +74,14 @@ WorkerPool& pool() {
     return instance;
 }
 
+// Tiles are handed out down each column of tiles in turn: tiles side by side
+// share the cache lines of every row they cover, tiles one above the other
+// share none, so threads working at the same time keep out of each other's
+// way when they copy their tiles back.
 pc::PixelRect tile_rect(const RenderJob& job, int index) {
     const TileGrid& g = job.grid;
-    const int left = index % g.columns * g.tile_width_px;
-    const int top = index / g.columns * g.tile_height_px;
+    const int left = index / g.rows * g.tile_width_px;
+    const int top = index % g.rows * g.tile_height_px;
     return pc::PixelRect{left, top, std::min(left + g.tile_width_px, int(job.picture->info.pixels_across)) - 1,
                          std::min(top + g.tile_height_px, int(job.picture->info.pixels_down)) - 1};
 }
