@@ -3,12 +3,14 @@
 // tiles rendered on one thread and on every core, in one run. The time is
 // that of the tiles alone (the part that runs in parallel); the caption and
 // axes are drawn before, untimed, and nothing is written to a file. Each
-// figure is the best of a few runs, since the machine may be shared.
+// figure is the best of a few runs, since the machine may be shared. The
+// worker threads are started first, as velmora-render starts them before it
+// loads the relation and the font; the time that takes is shown apart.
 //
 // Target: every core at least 0.8 x the core count faster than one thread.
 // At the default resolution a picture costs few evaluations (tens of
-// milliseconds at most), so thread start-up and a busy machine weigh on the
-// ratio; the last rows sample every pixel (resolution 1 x 1) to show the
+// milliseconds at most), so waking the workers and a busy machine weigh on
+// the ratio; the last rows sample every pixel (resolution 1 x 1) to show the
 // scaling when evaluation dominates.
 #include "display/display.h"
 #include "render/relation_setup.h"
@@ -80,6 +82,10 @@ int main() {
     const int cores = every_core();
     std::printf("velmora-render tiles: 1 thread against %d (every core); best of %d; load average %s\n", cores, RUNS,
                 load_average().c_str());
+    const auto workers_start = std::chrono::steady_clock::now();
+    start_tile_workers(cores - 1);  // the calling thread is the last one
+    const std::chrono::duration<double, std::milli> workers_ms = std::chrono::steady_clock::now() - workers_start;
+    std::printf("starting %d worker threads (once a process): %.2f ms\n", cores - 1, workers_ms.count());
     std::printf("%-10s %-8s %-8s %12s %12s %8s %8s\n", "size", "relation", "mode", "1 thread ms", "all ms", "speedup",
                 "target");
     bool all_met = true;

@@ -77,7 +77,7 @@ int render_main(int argc, char** argv) {
     RenderOptions options;
     if (const int status = read_render_options(argc, argv, options); status >= 0) return status;
     const int threads = options.threads > 0 ? options.threads : every_core();
-    start_tile_workers(threads);
+    start_tile_workers(threads - 1);  // the calling thread is one of them
     if (const int status = set_up_relation(options); status != EXIT_RENDERED) return status;
     if (!draw_picture(options, threads)) return EXIT_FILE_ERROR;
     if (!write_picture(options.output, options.format)) {

@@ -37,10 +37,10 @@ TileGrid plan_tiles(int width_px, int height_px, int block_width_px, int block_h
 // the tiles done and the total.
 using TileProgress = std::function<void(int done, int total)>;
 
-// Starts the tile workers up to `threads` of them, if not running yet; they
-// wait for renders until the process ends. render_tiles starts what it
-// needs; the program starts them first, so that they come up while the
-// relation, the font and the axes are set up.
+// Starts tile workers until `threads` of them run (a render uses them beside
+// the calling thread); they wait for renders until the process ends.
+// render_tiles starts what it needs; the program starts them first, so that
+// they come up while the relation, the font and the axes are set up.
 void start_tile_workers(int threads);
 
 // Renders `settings`' relation over the current memory surface on `threads`
