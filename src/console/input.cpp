@@ -82,24 +82,9 @@ KeyCode report(KeyCode code, const ButtonRead& buttons, int16_t* x, int16_t* y) 
     return code;
 }
 
-}  // namespace
-
-KeyCode wait_for_input(int16_t mode, int16_t* x, int16_t* y) {
-    pc::Machine& m = pc::machine();
-    uint16_t key_word = 0;
-    ButtonRead buttons;
-
-    if (mode == INPUT_FLUSH_WAIT) flush_input();
-
-    if (mouse_present) {
-        buttons.mask = pc::mouse_state(m, &buttons.x, &buttons.y);
-        if (buttons.mask != 0) buttons = debounce_buttons(m, buttons, FIRST_LOOK_WINDOW_MS);
-    }
-
-    if (mode == INPUT_POLL && buttons.mask == 0 && !next_key_word(m, &key_word)) {
-        return report(0, buttons, x, y);
-    }
-
+// The rest of wait_for_input once its first look found input or the mode
+// waits: the wait, then the key or buttons taken.
+KeyCode wait_and_take(pc::Machine& m, ButtonRead buttons, uint16_t key_word, int16_t* x, int16_t* y) {
     while (buttons.mask == 0) {
         if (next_key_word(m, &key_word)) break;
         if (mouse_present) {
@@ -119,6 +104,33 @@ KeyCode wait_for_input(int16_t mode, int16_t* x, int16_t* y) {
         return report(key_code_from_word(pc::bios_read_key(m), shift_state), buttons, x, y);
     }
     return report(key_code_from_buttons(buttons.mask, shift_state), buttons, x, y);
+}
+
+}  // namespace
+
+KeyCode input_internal::take_polled_input(pc::Machine& m, uint16_t buttons, int16_t at_x, int16_t at_y,
+                                          uint16_t word, int16_t* x, int16_t* y) {
+    const ButtonRead read{buttons, at_x, at_y};
+    if (read.mask != 0) return wait_and_take(m, debounce_buttons(m, read, FIRST_LOOK_WINDOW_MS), 0, x, y);
+    // A key word waits; a 0 is dropped and the next one looked at.
+    if (word == 0) {
+        pc::bios_read_key(m);
+        if (!next_key_word(m, &word)) return report(0, read, x, y);
+    }
+    return wait_and_take(m, read, word, x, y);
+}
+
+KeyCode wait_for_input(int16_t mode, int16_t* x, int16_t* y) {
+    if (mode == INPUT_POLL) return poll_input(x, y);
+    pc::Machine& m = pc::machine();
+    if (mode == INPUT_FLUSH_WAIT) flush_input();
+
+    ButtonRead buttons;
+    if (mouse_present) {
+        buttons.mask = pc::mouse_state(m, &buttons.x, &buttons.y);
+        if (buttons.mask != 0) buttons = debounce_buttons(m, buttons, FIRST_LOOK_WINDOW_MS);
+    }
+    return wait_and_take(m, buttons, 0, x, y);
 }
 
 void flush_input() {

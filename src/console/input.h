@@ -1,11 +1,12 @@
 // Key and mouse wait, input flush, beep and delay: every read of the user in
-// both programs goes through wait_for_input.
+// both programs goes through wait_for_input (or poll_input, its poll).
 //
 //   KeyCode k = wait_for_input(INPUT_FLUSH_WAIT, &x, &y);   // after a message
-//   if (wait_for_input(INPUT_POLL, &x, &y) != 0) return;     // plot interruption
+//   if (poll_input(&x, &y) != 0) return;                     // plot interruption
 #pragma once
 
 #include "console/keycodes.h"
+#include "pc/machine.h"
 
 #include <cstdint>
 
@@ -22,6 +23,30 @@ extern int16_t enhanced_keyboard;
 // Waits for (or in poll mode looks for) one key or mouse press. x and y
 // receive the mouse position read with the button state.
 KeyCode wait_for_input(int16_t mode, int16_t* x, int16_t* y);
+
+namespace input_internal {
+// The rest of a poll that found a button down (buttons non-zero) or a key
+// word waiting (`word`, left buffered), at the mouse position read.
+KeyCode take_polled_input(pc::Machine& m, uint16_t buttons, int16_t at_x, int16_t at_y, uint16_t word,
+                          int16_t* x, int16_t* y);
+}  // namespace input_internal
+
+// wait_for_input(INPUT_POLL, x, y), the same reads in the same order. Inline
+// up to the first sign of input, since a plot polls before every pixel.
+inline KeyCode poll_input(int16_t* x, int16_t* y) {
+    pc::Machine& m = pc::machine();
+    int16_t at_x = 0;
+    int16_t at_y = 0;
+    uint16_t buttons = 0;
+    if (mouse_present) buttons = pc::mouse_state(m, &at_x, &at_y);
+    uint16_t word = 0;
+    if (buttons == 0 && !pc::bios_key_waiting(m, &word)) {
+        *x = at_x;
+        *y = at_y;
+        return 0;
+    }
+    return input_internal::take_polled_input(m, buttons, at_x, at_y, word, x, y);
+}
 // Discards buffered keys, then waits until no mouse button is down.
 void flush_input();
 // Polls until no button is down or ms milliseconds have passed.

@@ -11,10 +11,6 @@ constexpr int RING_SIZE = KEYBOARD_BUFFER_WORDS + 1;  // one slot always free
 
 int next_slot(int slot) { return (slot + 1) % RING_SIZE; }
 
-void poll_host(Machine& m) {
-    if (m.host.poll != nullptr) m.host.poll(m, m.host.context);
-}
-
 }  // namespace
 
 bool keyboard_push(Keyboard& k, uint16_t word) {
@@ -27,13 +23,6 @@ bool keyboard_push(Keyboard& k, uint16_t word) {
 int keyboard_count(const Keyboard& k) { return (k.tail - k.head + RING_SIZE) % RING_SIZE; }
 
 void keyboard_clear(Keyboard& k) { k.head = k.tail; }
-
-bool bios_key_waiting(Machine& m, uint16_t* word) {
-    poll_host(m);
-    if (keyboard_count(m.keyboard) == 0) return false;
-    if (word != nullptr) *word = m.keyboard.ring[static_cast<size_t>(m.keyboard.head)];
-    return true;
-}
 
 uint16_t bios_read_key(Machine& m) {
     while (!bios_key_waiting(m, nullptr)) note_waiting(m);

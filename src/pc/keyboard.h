@@ -34,9 +34,8 @@ bool keyboard_push(Keyboard& k, uint16_t word);
 int keyboard_count(const Keyboard& k);
 void keyboard_clear(Keyboard& k);
 
-// INT 16h function 01h: is a key waiting? Leaves it in the buffer and stores
-// it in *word when there is one. Counts as one poll.
-bool bios_key_waiting(Machine& m, uint16_t* word);
+// INT 16h function 01h, bios_key_waiting, polls the host: it is inline in
+// machine.h.
 // INT 16h function 00h: removes and returns the next word, waiting for one if
 // the buffer is empty.
 uint16_t bios_read_key(Machine& m);

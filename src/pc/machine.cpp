@@ -54,21 +54,27 @@ void limit_video_modes(VideoAdapter& v, std::string_view list) {
     }
 }
 
-thread_local Machine* thread_machine = nullptr;
-
 }  // namespace
 
-Machine& machine() {
-    if (thread_machine != nullptr) return *thread_machine;
+constinit thread_local Machine* thread_machine = nullptr;
+
+Machine& bind_process_machine() {
     static Machine instance = [] {
         Machine m;
         reset_machine(m);
         return m;
     }();
+    thread_machine = &instance;
     return instance;
 }
 
-void bind_thread_machine(Machine* m) { thread_machine = m; }
+void bind_thread_machine(Machine* m) {
+    if (m == nullptr) {
+        bind_process_machine();
+        return;
+    }
+    thread_machine = m;
+}
 
 Machine* bound_thread_machine() { return thread_machine; }
 

@@ -69,9 +69,22 @@ struct Machine {
     Host host;
 };
 
+// The machine of the calling thread once it has one: null until the thread
+// first asks, then the process's machine unless the thread bound its own.
+// Constant-initialised, so reading it needs no guard: machine() is one read
+// and a test, inline, since a plot asks before every pixel.
+extern constinit thread_local Machine* thread_machine;
+// Binds the one machine of the process (made on first use) to the calling
+// thread and returns it: machine()'s first call on a thread.
+Machine& bind_process_machine();
+
 // The machine of the calling thread: the one machine of the process, unless
 // the thread bound a machine of its own.
-Machine& machine();
+inline Machine& machine() {
+    Machine* const bound = thread_machine;
+    return bound != nullptr ? *bound : bind_process_machine();
+}
+
 // Binds m (kept by the caller) to the calling thread, so that everything the
 // thread draws or polls goes to it; null binds the process's machine again.
 // A worker thread drawing one tile of a picture on a memory surface of its
@@ -102,5 +115,33 @@ void clock_delay_ms(Machine& m, uint32_t ms);
 // Tells the front end that the program is waiting for input this time round
 // its loop.
 void note_waiting(Machine& m);
+
+// --- The reads that poll ----------------------------------------------------
+// Each calls the host's poll hook once. They are inline, here where the
+// machine is complete, because a plot polls before every pixel.
+
+inline void poll_host(Machine& m) {
+    if (m.host.poll != nullptr) m.host.poll(m, m.host.context);
+}
+
+// INT 16h function 01h: is a key waiting? Leaves it in the buffer and stores
+// it in *word when there is one. Counts as one poll.
+inline bool bios_key_waiting(Machine& m, uint16_t* word) {
+    poll_host(m);
+    const Keyboard& k = m.keyboard;
+    if (k.head == k.tail) return false;
+    if (word != nullptr) *word = k.ring[static_cast<size_t>(k.head)];
+    return true;
+}
+
+// INT 33h function 3: the button mask; stores the position. Counts as one
+// poll.
+inline uint16_t mouse_state(Machine& m, int16_t* x, int16_t* y) {
+    poll_host(m);
+    if (x != nullptr) *x = m.mouse.x;
+    if (y != nullptr) *y = m.mouse.y;
+    ++m.mouse.button_reads;
+    return m.mouse.buttons;
+}
 
 }  // namespace pc

@@ -90,14 +90,6 @@ void mouse_show(Machine& m) {
 
 void mouse_hide(Machine& m) { m.mouse.visibility = to16(m.mouse.visibility - 1); }
 
-uint16_t mouse_state(Machine& m, int16_t* x, int16_t* y) {
-    if (m.host.poll != nullptr) m.host.poll(m, m.host.context);
-    if (x != nullptr) *x = m.mouse.x;
-    if (y != nullptr) *y = m.mouse.y;
-    ++m.mouse.button_reads;
-    return m.mouse.buttons;
-}
-
 void mouse_set_position(Machine& m, int x, int y) { mouse_move(m.mouse, x, y); }
 
 uint16_t mouse_press_info(Machine& m, int button, ButtonEvents* out) {

@@ -62,8 +62,7 @@ bool mouse_pointer_visible(const MouseDriver& d);
 bool mouse_reset(Machine& m);
 void mouse_show(Machine& m);                 // 1
 void mouse_hide(Machine& m);                 // 2
-// 3: button mask; stores the position. Counts as one poll.
-uint16_t mouse_state(Machine& m, int16_t* x, int16_t* y);
+// 3, mouse_state, polls the host: it is inline in machine.h.
 void mouse_set_position(Machine& m, int x, int y);  // 4, clamped to the ranges
 // 5 and 6: presses or releases of one button (0 left, 1 right, 2 middle) since
 // the last call, with the position of the last one; the count is then reset.

@@ -97,17 +97,17 @@ RenderPass start_pass() {
 }
 
 // Polls the input; true when a key or click ends the plot.
-bool poll_input(PollTimer& polls) {
+bool poll_ends_plot(PollTimer& polls) {
     int16_t mouse_x = 0;
     int16_t mouse_y = 0;
-    polls.stopped = wait_for_input(INPUT_POLL, &mouse_x, &mouse_y) != 0;
+    polls.stopped = poll_input(&mouse_x, &mouse_y) != 0;
     return polls.stopped;
 }
 
 // Polls the input before a block that may sample inside it: the in-block
 // time starts here.
 bool poll_input_timed(PollTimer& polls) {
-    if (poll_input(polls)) return true;
+    if (poll_ends_plot(polls)) return true;
     polls.last_poll_ms = polls.last_read_ms = pc::clock_ms(pc::machine());
     polls.samples_per_read = polls.samples_to_read = 1;
     return false;
@@ -314,12 +314,12 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
         for (int i = 0; i < points; ++i) add_point(batch, *pass.coordinates, static_cast<int16_t>(col + i), row);
         evaluate_batch(batch);
         for (int i = 0; i < points; ++i, ++col) {
-            if (poll_input(pass.polls)) {
+            if (poll_ends_plot(pass.polls)) {
+                if (col > 0) pass.last = LastSample{true, static_cast<int16_t>(col - 1), row};
                 fill_block(pass, run_state, run_start, row, static_cast<int16_t>(col - 1), row);
                 return;
             }
             ++sample_point_calls;
-            pass.last = LastSample{true, col, row};
             const int16_t state = batch.state[size_t(i)];
             if (state != run_state) {
                 if (col > run_start) fill_block(pass, run_state, run_start, row, static_cast<int16_t>(col - 1), row);
@@ -328,6 +328,7 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
             }
         }
     }
+    pass.last = LastSample{true, static_cast<int16_t>(pass.width_px - 1), row};
     fill_block(pass, run_state, run_start, row, static_cast<int16_t>(pass.width_px - 1), row);
 }
 

@@ -3,6 +3,7 @@
 #include "console_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,45 @@ TEST_F(ConsoleTest, PollReportsABufferedKey) {
 
     EXPECT_EQ(wait_for_input(INPUT_POLL, &x, &y), KEY_UP);
     EXPECT_EQ(pc::keyboard_count(m.keyboard), 0);
+}
+
+TEST_F(ConsoleTest, PollCallsTheHostOnceForEachRead) {
+    // Each read of the buttons or of the keyboard is one call of the host's
+    // poll hook, which a headless run counts as a millisecond of its clock:
+    // a plot's polls (one before every pixel) set the times in its snapshots.
+    struct Case {
+        const char* name;
+        bool mouse;
+        std::vector<uint16_t> words;
+        KeyCode expected;
+        int polls;
+        int keys_left;
+    };
+    const Case cases[] = {
+        // the buttons, then the keyboard
+        {"nothing", true, {}, 0, 2, 0},
+        {"nothing, no mouse", false, {}, 0, 1, 0},
+        // then the keyboard looked at again, and the key read (a read looks
+        // first)
+        {"a key", true, {0x1E61}, 'a', 4, 0},
+        {"a key, no mouse", false, {0x1E61}, 'a', 3, 0},
+        {"two keys", true, {0x1E61, 0x1C0D}, 'a', 4, 1},
+        // a Ctrl+Break word read and dropped, then the keyboard looked at
+        // again
+        {"Ctrl+Break", true, {0}, 0, 4, 0},
+        {"Ctrl+Break, a key", true, {0, 0x1E61}, 'a', 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mouse_present = c.mouse ? -1 : 0;
+        pc::keyboard_clear(m.keyboard);
+        for (uint16_t word : c.words) pc::keyboard_push(m.keyboard, word);
+        const int polls_before = fe.polls;
+        EXPECT_EQ(poll_input(&x, &y), c.expected);
+        EXPECT_EQ(fe.polls - polls_before, c.polls);
+        EXPECT_EQ(pc::keyboard_count(m.keyboard), c.keys_left);
+        EXPECT_EQ(fe.waits, 0);
+    }
 }
 
 TEST_F(ConsoleTest, FlushWaitIgnoresTypeAheadAndAHeldButton) {
