@@ -90,7 +90,8 @@ inline Machine& machine() {
 // A worker thread drawing one tile of a picture on a memory surface of its
 // own binds one.
 void bind_thread_machine(Machine* m);
-// The machine the calling thread bound, or null.
+// The calling thread's machine as thread_machine holds it (null before the
+// thread first asked), for binding it back after binding another.
 Machine* bound_thread_machine();
 
 // Puts the machine back in its power-on state (text mode 3, empty keyboard
