@@ -6,12 +6,14 @@
 #include "expr/expr.h"
 #include "pc/machine.h"
 #include "plot/plot.h"
+#include "render/render_picture.h"
 #include "render/tiles.h"
 #include "settings/relation_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sched.h>
 #include <vector>
 
 namespace {
@@ -95,4 +97,19 @@ TEST_F(TilesPictureTest, TilesOnAnyThreadsDrawWhatOnePlotDraws) {
             EXPECT_TRUE(picture(c, tiles, threads) == whole);
         }
     }
+}
+
+TEST(EveryCore, CountsOnlyTheProcessorsTheThreadMayRunOn) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(every_core(), CPU_COUNT(&allowed));
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int cores = every_core();
+    sched_setaffinity(0, sizeof allowed, &allowed);
+    EXPECT_EQ(cores, 1);
 }
