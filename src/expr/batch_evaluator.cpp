@@ -46,11 +46,13 @@ struct Lanes {
 // The values of the variables across the lanes of one pass: the two axis
 // variables point at the pass's coordinates, the others at their value
 // repeated.
+// repeated, x and y are written only where they are read: the variables the
+// code reads, and the coordinates of a short pass.
 struct LaneVariables {
     Lanes repeated[MAX_VARIABLES];
-    Lanes x{};
-    Lanes y{};
-    const double* of[MAX_VARIABLES] = {};
+    Lanes x;
+    Lanes y;
+    const double* of[MAX_VARIABLES];
 };
 
 #define VELMORA_LANES(statement)                                  \
@@ -162,6 +164,42 @@ void run_lanes(const PreparedStep* steps, const LaneVariables& lv, Lanes* stack,
     }
 }
 
+// All passes of one call: each full pass reads its coordinates where they are
+// and leaves its values straight in values; the definedness flags come from
+// the values in one vectorised loop.
+VELMORA_WIDE_VECTORS
+void run_passes(const PreparedStep* steps, LaneVariables& lv, uint8_t horizontal, uint8_t vertical,
+                const double* xs, const double* ys, int count, double* values, uint8_t* undefined) {
+    // 66 KB: kept off the call stack, one per thread.
+    static thread_local Lanes stack[EVAL_STACK_SIZE + 1];
+    int first = 0;
+    for (; first + LANES <= count; first += LANES) {
+        lv.of[horizontal] = xs + first;
+        lv.of[vertical] = ys + first;
+        double* const out = values + first;
+        run_lanes(steps, lv, stack, out);
+        uint8_t* const flags = undefined + first;
+        VELMORA_LANES(flags[i] = uint8_t(std::isnan(out[i])));
+    }
+    if (first == count) return;
+    // A short last pass repeats its last point, so that no lane runs on
+    // stale values (a slow operator could take long on them).
+    const int n = count - first;
+    for (int i = 0; i < LANES; ++i) {
+        const int p = first + std::min(i, n - 1);
+        lv.x.v[i] = xs[p];
+        lv.y.v[i] = ys[p];
+    }
+    lv.of[horizontal] = lv.x.v;
+    lv.of[vertical] = lv.y.v;
+    Lanes result;
+    run_lanes(steps, lv, stack, result.v);
+    for (int i = 0; i < n; ++i) {
+        values[first + i] = result.v[i];
+        undefined[first + i] = uint8_t(std::isnan(result.v[i]));
+    }
+}
+
 #undef VELMORA_LANES
 
 // The cell interpreter point by point, for code that is not prepared.
@@ -189,35 +227,14 @@ void evaluate_relation_batch(const RelationCode& code, const Variable* variables
         interpret_points(code, variables, horizontal, vertical, xs, ys, count, values, undefined);
         return;
     }
+    // Only the variables the code reads need their lanes; one variable on
+    // both axes takes the vertical coordinate, as when the renderer stores
+    // the two in turn: the second store wins (run_passes sets it last).
     LaneVariables lv;
     for (int n = 0; n < MAX_VARIABLES; ++n) {
-        std::fill(lv.repeated[n].v, lv.repeated[n].v + LANES, variables[n].value);
         lv.of[n] = lv.repeated[n].v;
+        if (n == horizontal || n == vertical || (code.prepared.variables_read >> n & 1u) == 0) continue;
+        std::fill(lv.repeated[n].v, lv.repeated[n].v + LANES, variables[n].value);
     }
-    // 66 KB: kept off the call stack, one per thread.
-    static thread_local Lanes stack[EVAL_STACK_SIZE + 1];
-    Lanes result;
-    for (int first = 0; first < count; first += LANES) {
-        const int n = std::min(LANES, count - first);
-        // A full pass reads the coordinates where they are. A short last
-        // pass repeats its last point, so that no lane runs on stale values
-        // (a slow operator could take long on them).
-        if (n == LANES) {
-            lv.of[horizontal] = xs + first;
-            lv.of[vertical] = ys + first;
-        } else {
-            for (int i = 0; i < LANES; ++i) {
-                const int p = first + std::min(i, n - 1);
-                lv.x.v[i] = xs[p];
-                lv.y.v[i] = ys[p];
-            }
-            lv.of[horizontal] = lv.x.v;
-            lv.of[vertical] = lv.y.v;
-        }
-        // One variable on both axes takes the vertical coordinate, as when
-        // the renderer stores the two in turn: the second store wins.
-        run_lanes(code.prepared.steps, lv, stack, result.v);
-        std::memcpy(values + first, result.v, sizeof(double) * size_t(n));
-        for (int i = 0; i < n; ++i) undefined[first + i] = result.v[i] != result.v[i] ? 1 : 0;
-    }
+    run_passes(code.prepared.steps, lv, horizontal, vertical, xs, ys, count, values, undefined);
 }
