@@ -37,6 +37,13 @@ namespace {
 // cache (measured: 64 beats 32 and 128).
 constexpr int LANES = 64;
 
+// A last pass of at most this many points goes one point at a time: for the
+// cheapest relations a pass of lanes costs what about ten points one at a
+// time cost (measured), and for a slow operator (a huge Bessel order) each
+// idle lane costs a point's time, which a batch of one point must not pay
+// 64 times over.
+constexpr int MAX_POINTS_ONE_AT_A_TIME = 8;
+
 // One stack entry across all lanes; a struct so that the stack words can
 // move whole entries.
 struct Lanes {
@@ -45,12 +52,13 @@ struct Lanes {
 
 // The values of the variables across the lanes of one pass: the two axis
 // variables point at the pass's coordinates, the others at their value
-// repeated.
+// repeated. Lanes are filled only where they are read: repeated for the
+// variables the code reads, x and y for a short pass.
 struct LaneVariables {
     Lanes repeated[MAX_VARIABLES];
-    Lanes x{};
-    Lanes y{};
-    const double* of[MAX_VARIABLES] = {};
+    Lanes x;
+    Lanes y;
+    const double* of[MAX_VARIABLES];
 };
 
 #define VELMORA_LANES(statement)                                  \
@@ -162,21 +170,75 @@ void run_lanes(const PreparedStep* steps, const LaneVariables& lv, Lanes* stack,
     }
 }
 
+// The passes of lanes of one call: each full pass reads its coordinates
+// where they are and leaves its values straight in values; the definedness
+// flags come from the values in one vectorised loop. A short last pass
+// follows when count is not a whole number of passes.
+VELMORA_WIDE_VECTORS
+void run_passes(const PreparedStep* steps, LaneVariables& lv, uint8_t horizontal, uint8_t vertical,
+                const double* xs, const double* ys, int count, double* values, uint8_t* undefined) {
+    // 66 KB: kept off the call stack, one per thread.
+    static thread_local Lanes stack[EVAL_STACK_SIZE + 1];
+    int first = 0;
+    for (; first + LANES <= count; first += LANES) {
+        lv.of[horizontal] = xs + first;
+        lv.of[vertical] = ys + first;
+        double* const out = values + first;
+        run_lanes(steps, lv, stack, out);
+        uint8_t* const flags = undefined + first;
+        VELMORA_LANES(flags[i] = uint8_t(std::isnan(out[i])));
+    }
+    if (first == count) return;
+    // The short pass repeats its last point, so that no lane runs on stale
+    // values (a slow operator could take long on them).
+    const int n = count - first;
+    for (int i = 0; i < LANES; ++i) {
+        const int p = first + std::min(i, n - 1);
+        lv.x.v[i] = xs[p];
+        lv.y.v[i] = ys[p];
+    }
+    lv.of[horizontal] = lv.x.v;
+    lv.of[vertical] = lv.y.v;
+    Lanes result;
+    run_lanes(steps, lv, stack, result.v);
+    for (int i = 0; i < n; ++i) {
+        values[first + i] = result.v[i];
+        undefined[first + i] = uint8_t(std::isnan(result.v[i]));
+    }
+}
+
 #undef VELMORA_LANES
 
-// The cell interpreter point by point, for code that is not prepared.
-void interpret_points(const RelationCode& code, const Variable* variables, uint8_t horizontal, uint8_t vertical,
-                      const double* xs, const double* ys, int count, double* values, uint8_t* undefined) {
+// The points one at a time by evaluate (interpret_relation for code that is
+// not prepared, else evaluate_relation), on a copy of the variables.
+void points_one_at_a_time(double (*evaluate)(const RelationCode&, const Variable*), const RelationCode& code,
+                          const Variable* variables, uint8_t horizontal, uint8_t vertical, const double* xs,
+                          const double* ys, int count, double* values, uint8_t* undefined) {
     Variable local[MAX_VARIABLES];
     std::copy(variables, variables + MAX_VARIABLES, local);
     const int16_t saved_error = evaluation_error;
     for (int p = 0; p < count; ++p) {
         local[horizontal].value = xs[p];
         local[vertical].value = ys[p];
-        values[p] = interpret_relation(code, local);
+        values[p] = evaluate(code, local);
         undefined[p] = evaluation_error != 0 ? 1 : 0;
     }
     evaluation_error = saved_error;
+}
+
+// The points in passes of lanes. Only the variables the code reads need
+// their lanes; one variable on both axes takes the vertical coordinate, as
+// when the renderer stores the two in turn: the second store wins
+// (run_passes sets it last).
+void run_lane_passes(const RelationCode& code, const Variable* variables, uint8_t horizontal, uint8_t vertical,
+                     const double* xs, const double* ys, int count, double* values, uint8_t* undefined) {
+    LaneVariables lv;
+    for (int n = 0; n < MAX_VARIABLES; ++n) {
+        lv.of[n] = lv.repeated[n].v;
+        if (n == horizontal || n == vertical || (code.prepared.variables_read >> n & 1u) == 0) continue;
+        std::fill(lv.repeated[n].v, lv.repeated[n].v + LANES, variables[n].value);
+    }
+    run_passes(code.prepared.steps, lv, horizontal, vertical, xs, ys, count, values, undefined);
 }
 
 }  // namespace
@@ -186,38 +248,15 @@ void evaluate_relation_batch(const RelationCode& code, const Variable* variables
                              uint8_t* undefined) {
     if (count <= 0) return;
     if (!code.prepared.ready) {
-        interpret_points(code, variables, horizontal, vertical, xs, ys, count, values, undefined);
+        points_one_at_a_time(interpret_relation, code, variables, horizontal, vertical, xs, ys, count, values,
+                             undefined);
         return;
     }
-    LaneVariables lv;
-    for (int n = 0; n < MAX_VARIABLES; ++n) {
-        std::fill(lv.repeated[n].v, lv.repeated[n].v + LANES, variables[n].value);
-        lv.of[n] = lv.repeated[n].v;
-    }
-    // 66 KB: kept off the call stack, one per thread.
-    static thread_local Lanes stack[EVAL_STACK_SIZE + 1];
-    Lanes result;
-    for (int first = 0; first < count; first += LANES) {
-        const int n = std::min(LANES, count - first);
-        // A full pass reads the coordinates where they are. A short last
-        // pass repeats its last point, so that no lane runs on stale values
-        // (a slow operator could take long on them).
-        if (n == LANES) {
-            lv.of[horizontal] = xs + first;
-            lv.of[vertical] = ys + first;
-        } else {
-            for (int i = 0; i < LANES; ++i) {
-                const int p = first + std::min(i, n - 1);
-                lv.x.v[i] = xs[p];
-                lv.y.v[i] = ys[p];
-            }
-            lv.of[horizontal] = lv.x.v;
-            lv.of[vertical] = lv.y.v;
-        }
-        // One variable on both axes takes the vertical coordinate, as when
-        // the renderer stores the two in turn: the second store wins.
-        run_lanes(code.prepared.steps, lv, stack, result.v);
-        std::memcpy(values + first, result.v, sizeof(double) * size_t(n));
-        for (int i = 0; i < n; ++i) undefined[first + i] = result.v[i] != result.v[i] ? 1 : 0;
+    const int last_pass = count % LANES;
+    const int in_lanes = last_pass <= MAX_POINTS_ONE_AT_A_TIME ? count - last_pass : count;
+    if (in_lanes > 0) run_lane_passes(code, variables, horizontal, vertical, xs, ys, in_lanes, values, undefined);
+    if (in_lanes < count) {
+        points_one_at_a_time(evaluate_relation, code, variables, horizontal, vertical, xs + in_lanes,
+                             ys + in_lanes, count - in_lanes, values + in_lanes, undefined + in_lanes);
     }
 }

@@ -156,9 +156,12 @@ void prepare_end(StepWriter& w) {
 
 }  // namespace
 
+static_assert(MAX_VARIABLES <= 16, "variables_read has a bit per variable");
+
 bool prepare_relation(RelationCode& code) {
     PreparedRelation& prepared = code.prepared;
     prepared.ready = false;
+    prepared.variables_read = 0;
     const int depth = greatest_stack_depth(code);
     if (depth < 0 || depth > EVAL_STACK_SIZE) return false;
     StepWriter w;
@@ -175,7 +178,10 @@ bool prepare_relation(RelationCode& code) {
             prepared.ready = true;
             return true;
         case OP_CONST: push_step(w, PreparedStep{F_CONST, 0, 0, 0, cell.constant}); break;
-        case OP_VAR: push_step(w, PreparedStep{F_VAR, cell.variable_index, 0, 0, 0.0}); break;
+        case OP_VAR:
+            push_step(w, PreparedStep{F_VAR, cell.variable_index, 0, 0, 0.0});
+            prepared.variables_read = uint16_t(prepared.variables_read | 1u << cell.variable_index);
+            break;
         case OP_UNARY: prepare_unary(w, cell.operator_code); break;
         case OP_BINARY: prepare_binary(w, cell.operator_code); break;
         case OP_TERNARY:

@@ -141,6 +141,7 @@ struct PreparedStep {
 
 struct PreparedRelation {
     bool ready = false;
+    uint16_t variables_read = 0;  // bit n: some step reads variable n
     PreparedStep steps[RELATION_CODE_CELLS] = {};
 };
 

@@ -169,6 +169,14 @@ TEST(PreparedRelation, GivenRandomRpnStackCodeWhenEvaluatedThenPreparedMatchesIn
     const char* const words[] = {"dup", "swap", "drop", "1 rcl", "2 rcl", "2 sto", "2 roll",
                                  "-2 roll", "3 roll", "-3 roll", "+", "*", "/", "sqrt", "isreal",
                                  "<>", "and", "if", "x", "y", "-1", "0", "2"};
+    // a pass of lanes, and a short last one that goes one point at a time
+    BatchPoints rpn_points{0, 1, {}, {}};
+    const double xs[] = {-1.0, 0.0, 2.0, 0.5, -3.0};
+    const double ys[] = {1.0, -0.0, -2.0, 1e308, 3.0};
+    for (int p = 0; p < 69; ++p) {
+        rpn_points.xs.push_back(xs[p % 5]);
+        rpn_points.ys.push_back(ys[(p / 5 + p) % 5]);
+    }
     int compiled = 0;
     for (int relation = 0; relation < 20000; ++relation) {
         std::string text = "x y 1";
@@ -182,7 +190,7 @@ TEST(PreparedRelation, GivenRandomRpnStackCodeWhenEvaluatedThenPreparedMatchesIn
         }
         if (!r.ok) continue;
         ++compiled;
-        expect_batch_same(r, text, BatchPoints{0, 1, {-1.0, 0.0, 2.0, 0.5, -3.0}, {1.0, -0.0, -2.0, 1e308, 3.0}});
+        expect_batch_same(r, text, rpn_points);
         for (const double x : {-1.0, 0.0, 2.0}) {
             r.variables[0].value = x;
             r.variables[1].value = -x;
