@@ -74,16 +74,32 @@ bool prepare(size_t relation, uint8_t horizontal_resolution, uint8_t vertical_re
     return true;
 }
 
+// The window coordinates of every column and every row: x depends on the
+// column alone and y on the row alone, so the grid passes below work them
+// out once each, as the renderer does, and time the evaluator, not the
+// mapping.
+struct GridCoordinates {
+    std::array<double, WIDTH_PX> x_of_column{};
+    std::array<double, HEIGHT_PX> y_of_row{};
+};
+
+const GridCoordinates& grid_coordinates() {
+    static GridCoordinates grid;
+    for (int16_t col = 0; col < WIDTH_PX; ++col) grid.x_of_column[size_t(col)] = get_window_coord(col, 0).x;
+    for (int16_t row = 0; row < HEIGHT_PX; ++row) grid.y_of_row[size_t(row)] = get_window_coord(0, row).y;
+    return grid;
+}
+
 // Every pixel sampled once through the same evaluator, the state kept.
 void full_grid_pass() {
+    const GridCoordinates& grid = grid_coordinates();
     Variable* const horizontal = &settings.variables[settings.horizontal_variable];
     Variable* const vertical = &settings.variables[settings.vertical_variable];
     int states = 0;
     for (int16_t row = 0; row < HEIGHT_PX; ++row) {
+        vertical->value = grid.y_of_row[size_t(row)];
         for (int16_t col = 0; col < WIDTH_PX; ++col) {
-            const WindowPoint at = get_window_coord(col, row);
-            horizontal->value = at.x;
-            vertical->value = at.y;
+            horizontal->value = grid.x_of_column[size_t(col)];
             const double result = evaluate_relation(relation_code, settings.variables);
             states += evaluation_error != 0 ? -1 : result > 0.0;
         }
@@ -93,20 +109,16 @@ void full_grid_pass() {
 
 // Every pixel sampled once by the batch evaluator, a row per call.
 void batched_grid_pass() {
-    static std::array<double, WIDTH_PX> xs{};
+    const GridCoordinates& grid = grid_coordinates();
     static std::array<double, WIDTH_PX> ys{};
     static std::array<double, WIDTH_PX> values{};
     static std::array<uint8_t, WIDTH_PX> undefined{};
     int states = 0;
     for (int16_t row = 0; row < HEIGHT_PX; ++row) {
-        for (int16_t col = 0; col < WIDTH_PX; ++col) {
-            const WindowPoint at = get_window_coord(col, row);
-            xs[size_t(col)] = at.x;
-            ys[size_t(col)] = at.y;
-        }
+        ys.fill(grid.y_of_row[size_t(row)]);
         evaluate_relation_batch(relation_code, settings.variables, settings.horizontal_variable,
-                                settings.vertical_variable, xs.data(), ys.data(), WIDTH_PX, values.data(),
-                                undefined.data());
+                                settings.vertical_variable, grid.x_of_column.data(), ys.data(), WIDTH_PX,
+                                values.data(), undefined.data());
         for (int col = 0; col < WIDTH_PX; ++col)
             states += undefined[size_t(col)] != 0 ? -1 : values[size_t(col)] > 0.0;
     }
