@@ -25,8 +25,22 @@ constexpr int WAIT_SLICE_MS = 2;
 constexpr int IDLE_WAIT_SLICE_MS = 10;
 constexpr uint32_t IDLE_AFTER_MS = 100;
 constexpr uint32_t DELAY_SLICE_MS = 5;
+// A fine plot polls before every pixel, nanoseconds apart, and reading the
+// clock on each poll would cost more than the pixel. While polls come within
+// one millisecond of each other the clock is read on every second, fourth,
+// ... poll, up to every MAX_POLLS_PER_CLOCK_READ-th; a slow poll brings it
+// back to every poll. So the queue is still pumped every PUMP_INTERVAL_MS,
+// give or take a millisecond.
+constexpr uint16_t MAX_POLLS_PER_CLOCK_READ = 64;
+
+struct PollThrottle {
+    uint16_t polls_per_read = 1;
+    uint16_t polls_to_read = 1;
+    uint32_t last_read_ms = 0;
+};
 
 uint32_t start_ticks = 0;
+PollThrottle poll_throttle;
 
 // Sleeps until an event comes or the time is up, then handles what came.
 // SDL has read everything the window system had before the sleep, so the
@@ -49,8 +63,16 @@ void wait_for_event(SdlWindow& w, pc::Machine& m, int timeout_ms) {
 }
 
 void host_poll(pc::Machine& m, void*) {
+    PollThrottle& t = poll_throttle;
+    if (--t.polls_to_read > 0) return;
+    const uint32_t now_ms = SDL_GetTicks();
+    t.polls_per_read = now_ms == t.last_read_ms
+                           ? std::min<uint16_t>(uint16_t(t.polls_per_read * 2), MAX_POLLS_PER_CLOCK_READ)
+                           : uint16_t{1};
+    t.polls_to_read = t.polls_per_read;
+    t.last_read_ms = now_ms;
     SdlWindow& w = sdl_window();
-    if (SDL_GetTicks() - w.last_pump_ms >= PUMP_INTERVAL_MS) window_pump(w, m);
+    if (now_ms - w.last_pump_ms >= PUMP_INTERVAL_MS) window_pump(w, m);
     window_present_if_due(w, m, false);
 }
 
