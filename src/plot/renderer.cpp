@@ -305,21 +305,29 @@ void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row, int16_t 
 // evaluated in batches and each run of one state is filled at once, when the
 // state changes, at the row's end, or when a poll ends the plot.
 void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
+    const PixelCoordinates& at = *pass.coordinates;
+    const double row_y = at.y_of_row[size_t(row - at.top_px)];
     int16_t run_start = 0;
     int16_t run_state = POINT_UNDEFINED;
     int16_t col = 0;
     while (col < pass.width_px) {
-        batch.count = 0;
+        // The batch's points lie side by side on one row.
         const int points = std::min<int>(batch.size_limit, pass.width_px - col);
-        for (int i = 0; i < points; ++i) add_point(batch, *pass.coordinates, static_cast<int16_t>(col + i), row);
+        const double* const xs = &at.x_of_column[size_t(col - at.left_px)];
+        std::copy(xs, xs + points, batch.x.begin());
+        std::fill_n(batch.y.begin(), points, row_y);
+        batch.count = points;
         evaluate_batch(batch);
+        // Counted before each poll, as sample_point would have counted it, and
+        // stored rather than incremented so the loop keeps it in a register.
+        uint64_t samples = sample_point_calls;
         for (int i = 0; i < points; ++i, ++col) {
             if (poll_ends_plot(pass.polls)) {
                 if (col > 0) pass.last = LastSample{true, static_cast<int16_t>(col - 1), row};
                 fill_block(pass, run_state, run_start, row, static_cast<int16_t>(col - 1), row);
                 return;
             }
-            ++sample_point_calls;
+            sample_point_calls = ++samples;
             const int16_t state = batch.state[size_t(i)];
             if (state != run_state) {
                 if (col > run_start) fill_block(pass, run_state, run_start, row, static_cast<int16_t>(col - 1), row);
