@@ -28,6 +28,36 @@
 namespace {
 
 constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(100);
+constexpr size_t CACHE_LINE_BYTES = 64;
+// A worker that has nothing to do keeps looking for work this long before it
+// sleeps, and the calling thread looks this long for the last tiles before
+// it sleeps: waking a sleeping thread took 0.05 to 0.1 ms on a virtual
+// machine, a good part of a render of a few milliseconds, and renders come
+// close together (the program starts its workers just before it loads the
+// relation and the font).
+constexpr auto SPIN_BEFORE_SLEEP = std::chrono::milliseconds(2);
+
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Spins until done() holds or SPIN_BEFORE_SLEEP has passed; true if it held.
+// Yields now and then, so that on a machine with fewer cores than threads
+// the thread spinning gives way to those at work.
+template <typename Done>
+bool spin_until(Done done) {
+    const auto give_up = std::chrono::steady_clock::now() + SPIN_BEFORE_SLEEP;
+    for (int round = 1;; ++round) {
+        if (done()) return true;
+        spin_pause();
+        if (round % 64 == 0) {
+            if (std::chrono::steady_clock::now() >= give_up) return false;
+            std::this_thread::yield();
+        }
+    }
+}
 
 // What every worker starts from, set up by the calling thread before it
 // opens the seats.
@@ -36,7 +66,9 @@ struct RenderJob {
     pc::VideoAdapter* picture = nullptr;  // the whole surface, every tile's bytes
     std::shared_ptr<const DisplaySettings> display{};
     RelationSettings relation{};
-    std::atomic<int> next_tile{0};
+    // Written for every tile: a cache line of their own, away from what the
+    // workers read.
+    alignas(CACHE_LINE_BYTES) std::atomic<int> next_tile{0};
     std::atomic<int> tiles_done{0};
 };
 
@@ -47,11 +79,12 @@ struct RenderJob {
 // the render: the caller waits only for the workers that took a seat.
 struct WorkerPool {
     RenderJob job;
-    std::atomic<int> seats{0};         // > 0: that many workers still wanted
-    std::atomic<int> workers_done{0};  // seated workers that finished the job
-    std::atomic<uint32_t> wake{0};     // bumped for every job and at the end
+    alignas(CACHE_LINE_BYTES) std::atomic<int> seats{0};  // > 0: that many workers still wanted
+    std::atomic<int> workers_done{0};                     // seated workers that finished the job
+    // What idle workers spin on: a line of its own, written once a job.
+    alignas(CACHE_LINE_BYTES) std::atomic<uint32_t> wake{0};  // bumped for every job and at the end
     std::atomic<bool> stopping{false};
-    std::mutex done_mutex;
+    alignas(CACHE_LINE_BYTES) std::mutex done_mutex;
     std::condition_variable done;      // a job's last tile, or a worker, finished
     std::vector<std::thread> threads;
     std::unique_ptr<pc::Machine> caller_machine;  // the calling thread's tiles
@@ -139,7 +172,7 @@ void run_worker(WorkerPool& p) {
     pc::bind_thread_machine(tile_machine.get());
     uint32_t seen = 0;
     for (;;) {
-        p.wake.wait(seen);
+        if (!spin_until([&] { return p.wake.load() != seen; })) p.wake.wait(seen);
         seen = p.wake.load();
         if (p.stopping) break;
         if (p.seats.fetch_sub(1) <= 0) continue;
@@ -220,6 +253,7 @@ void render_tiles(int threads, const TileProgress& progress) {
         p.wake.notify_all();
     }
     render_on_calling_thread(p, progress);
+    spin_until([&] { return job.tiles_done == job.grid.count(); });
     {
         std::unique_lock<std::mutex> lock(p.done_mutex);
         while (!p.done.wait_for(lock, PROGRESS_INTERVAL, [&] { return job.tiles_done == job.grid.count(); })) {
