@@ -67,6 +67,38 @@ std::string make_temp_dir() {
     return made;
 }
 
+CommandRun run_command(const std::vector<std::string>& args, const std::string& dir,
+                       const std::vector<std::string>* env) {
+    const std::string capture_dir = make_temp_dir();
+    const std::string out_path = capture_dir + "/stdout.txt";
+    const std::string err_path = capture_dir + "/stderr.txt";
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    if (env != nullptr) {
+        for (const std::string& e : *env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    CommandRun run;
+    pid_t pid = 0;
+    if (!args.empty() &&
+        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env != nullptr ? envp.data() : environ) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = read_file(out_path);
+    run.err = read_file(err_path);
+    return run;
+}
+
 std::string ProgramRun::snapshot_path(const std::string& name, const char* extension) const {
     return snapshot_dir + "/" + name + extension;
 }

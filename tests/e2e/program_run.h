@@ -33,6 +33,21 @@ struct RunOptions {
 ProgramRun run_headless(const std::string& program, const RunOptions& options,
                         const std::string& script);
 
+// What a program run with an argument vector printed, and its exit status
+// (-1 when it did not exit normally).
+struct CommandRun {
+    int status = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Runs args[0] with the argument vector `args` in `dir` (empty: the caller's
+// directory), with `env` as its whole environment (null: the caller's),
+// standard input /dev/null, and its output captured in files of a directory
+// of its own (never in `dir`, whose listing a test may check), and waits.
+CommandRun run_command(const std::vector<std::string>& args, const std::string& dir = {},
+                       const std::vector<std::string>* env = nullptr);
+
 // A fresh empty directory under the system's temp dir, removed when the
 // test program ends with every test passed.
 std::string make_temp_dir();

@@ -9,10 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <set>
@@ -20,15 +17,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-struct CommandRun {
-    int status = -1;
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -55,33 +44,6 @@ std::set<std::string> listing(const std::string& dir) {
     return names;
 }
 
-// Runs a program with an argument vector in dir, its output captured in a
-// directory of its own (never in dir, whose listing the tests check).
-CommandRun run_in(const std::string& dir, const std::vector<std::string>& args) {
-    const std::string capture_dir = make_temp_dir();
-    const std::string out_path = capture_dir + "/stdout.txt";
-    const std::string err_path = capture_dir + "/stderr.txt";
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    CommandRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = read_file(out_path);
-    run.err = read_file(err_path);
-    return run;
-}
-
 const std::string RENDER = std::string(VELMORA_BIN_DIR) + "/velmora-render";
 
 // A fresh directory for the pictures.
@@ -94,7 +56,7 @@ std::string picture_dir() {
 CommandRun render(const std::string& dir, std::vector<std::string> args) {
     args.insert(args.begin(), RENDER);
     args.push_back("--quiet");
-    return run_in(dir, args);
+    return run_command(args, dir);
 }
 
 IndexedImage read_png(const std::string& path) {
@@ -207,7 +169,7 @@ std::vector<Probe> texture_probes(int left, int top, bool checkerboard) {
 }  // namespace
 
 TEST(RenderE2e, A4kPictureReadByPillowHasItsSizeAndTextures) {
-    if (std::string(RENDER_TEST_PYTHON3).empty() || run_in("/", {RENDER_TEST_PYTHON3, "-c", "import PIL"}).status != 0)
+    if (std::string(RENDER_TEST_PYTHON3).empty() || run_command({RENDER_TEST_PYTHON3, "-c", "import PIL"}).status != 0)
         GTEST_SKIP() << "python3 with Pillow is not installed";
     const std::string dir = picture_dir();
     for (const char* name : {"circle.png", "circle.pcx"}) {
@@ -229,7 +191,7 @@ TEST(RenderE2e, A4kPictureReadByPillowHasItsSizeAndTextures) {
             args.push_back(std::to_string(p.y));
             expected += (expected.empty() ? "" : " ") + std::to_string(p.value);
         }
-        const CommandRun pillow = run_in(dir, args);
+        const CommandRun pillow = run_command(args, dir);
         ASSERT_EQ(pillow.status, 0) << pillow.err;
 
         // Then it is 3840 x 2160 with two colours, and each cell carries its
@@ -311,15 +273,16 @@ TEST(RenderE2e, NothingButThePictureWhenStandardErrorIsNoTerminal) {
     // A render longer than the progress line's delay in the sanitizer build,
     // its standard error a file
     const std::string dir = picture_dir();
-    const CommandRun run = run_in(dir, {RENDER, "sin(x*y) > cos(x)", "--size", "2000x1000", "--resolution", "1x1",
-                                        "--threads", "1", "-o", "long.png"});
+    const CommandRun run = run_command({RENDER, "sin(x*y) > cos(x)", "--size", "2000x1000", "--resolution", "1x1",
+                                        "--threads", "1", "-o", "long.png"},
+                                       dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
 }
 
 TEST(RenderE2e, HelpPrintsTheWholeUsage) {
-    const CommandRun run = run_in("/", {RENDER, "--help"});
+    const CommandRun run = run_command({RENDER, "--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--rpn", "--file", "--size", "--area", "--resolution", "--exact", "--axes",
                                "--no-axes", "--grid", "--var", "--threads", "--quiet", "usage: velmora-render"})

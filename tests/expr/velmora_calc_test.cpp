@@ -1,57 +1,21 @@
 // velmora-calc end to end: the built binary run with argument vectors.
 
+#include "program_run.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct CalcRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string read_all(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    close(fd);
-    return text;
+CommandRun run_calc(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{std::string(VELMORA_BIN_DIR) + "/velmora-calc"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_command(argv);
 }
 
-CalcRun run_calc(const std::vector<std::string>& args) {
-    const std::string path = std::string(VELMORA_BIN_DIR) + "/velmora-calc";
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int out_pipe[2];
-    int err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out_pipe[1], 1);
-        dup2(err_pipe[1], 2);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        execv(path.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    CalcRun run;
-    // The outputs are small: reading one pipe after the other cannot block.
-    run.out = read_all(out_pipe[0]);
-    run.err = read_all(err_pipe[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+}  // namespace
 
 TEST(VelmoraCalc, GivenRelationsAndValuesWhenRunThenTheValueIsPrinted) {
     struct Case {
@@ -71,7 +35,7 @@ TEST(VelmoraCalc, GivenRelationsAndValuesWhenRunThenTheValueIsPrinted) {
         {{"--rpn", "--", "-1 abs"}, "1\n"},
     };
     for (const Case& c : cases) {
-        const CalcRun run = run_calc(c.args);
+        const CommandRun run = run_calc(c.args);
         EXPECT_EQ(run.status, 0) << c.args[0] << run.err;
         EXPECT_EQ(run.out, c.out) << c.args[0];
     }
@@ -81,17 +45,17 @@ TEST(VelmoraCalc, GivenAnUndefinedResultWhenRunThenItPrintsUndefined) {
     const std::vector<std::vector<std::string>> cases = {
         {"1/0"}, {"sqrt(x) = 2", "x=-1"}, {"171!"}, {"--rpn", "1000 exp"}};
     for (const std::vector<std::string>& args : cases) {
-        const CalcRun run = run_calc(args);
+        const CommandRun run = run_calc(args);
         EXPECT_EQ(run.status, 0) << args[0];
         EXPECT_EQ(run.out, "undefined\n") << args[0];
     }
 }
 
 TEST(VelmoraCalc, GivenTheCodeOptionWhenRunThenTheCellsArePrintedOneALine) {
-    const CalcRun run = run_calc({"--code", "2x^2", "x=3"});
+    const CommandRun run = run_calc({"--code", "2x^2", "x=3"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "CONST 2\nVAR 0\nCONST 2\nBINARY ^\nBINARY *\nEND\n18\n");
-    const CalcRun rpn = run_calc({"--rpn", "--code", "x dup *"});
+    const CommandRun rpn = run_calc({"--rpn", "--code", "x dup *"});
     EXPECT_EQ(rpn.out, "VAR 0\nSTACK dup\nBINARY *\nEND\n0\n");
 }
 
@@ -110,7 +74,7 @@ TEST(VelmoraCalc, GivenTextsThatDoNotCompileWhenRunThenTheScreensMessageAndStatu
         {{"--rpn", "--code", "2x"}, "RPN Error: illegal argument on stack\n"},
     };
     for (const Case& c : cases) {
-        const CalcRun run = run_calc(c.args);
+        const CommandRun run = run_calc(c.args);
         EXPECT_EQ(run.status, 2) << c.args.back();
         EXPECT_EQ(run.out, c.message) << c.args.back();
     }
@@ -129,11 +93,9 @@ TEST(VelmoraCalc, GivenBadArgumentsWhenRunThenUsageAndStatus64) {
         {std::string(202, 'x')},  // longer than the settings screen accepts
     };
     for (const std::vector<std::string>& args : cases) {
-        const CalcRun run = run_calc(args);
+        const CommandRun run = run_calc(args);
         EXPECT_EQ(run.status, 64) << (args.empty() ? "" : args.back());
         EXPECT_NE(run.err.find("usage: velmora-calc [--rpn] [--code] [--] TEXT [NAME=VALUE ...]"), std::string::npos);
         EXPECT_EQ(run.out, "");
     }
 }
-
-}  // namespace
