@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -225,7 +226,12 @@ void render_on_calling_thread(WorkerPool& p, const TileProgress& progress) {
 
 void start_tile_workers(int threads) {
     WorkerPool& p = pool();
-    while (int(p.threads.size()) < threads) p.threads.emplace_back(run_worker, std::ref(p));
+    try {
+        while (int(p.threads.size()) < threads) p.threads.emplace_back(run_worker, std::ref(p));
+    } catch (const std::system_error&) {
+        // The system gives no more threads: the render goes on with those it
+        // has, the calling thread taking whatever tiles no worker takes.
+    }
 }
 
 void render_tiles(int threads, const TileProgress& progress) {
