@@ -56,6 +56,10 @@ struct Host {
     // process id: the window watches its display here, a quit request is
     // passed on. Null: the machine just waits for the child.
     void (*child_running)(Machine&, void* context, int child_pid) = nullptr;
+    // A safe write has just replaced host_path. A host that keeps files
+    // elsewhere too (a browser's store) makes the save durable there before
+    // it returns; null: the file system alone holds it.
+    void (*file_written)(Machine&, void* context, const std::string& host_path) = nullptr;
 };
 
 inline constexpr int CHILD_CHECK_MS = 50;

@@ -58,9 +58,13 @@ void sync_directory(const std::string& dir) {
 }  // namespace
 
 bool safe_write_begin(Machine& m, SafeWrite& w, std::string_view dos_path) {
+    return safe_write_begin_host(m, w, dos_host_path(dos_path));
+}
+
+bool safe_write_begin_host(Machine& m, SafeWrite& w, const std::string& host_path) {
     (void)m;
     w = SafeWrite{};
-    w.final_path = without_links(dos_host_path(dos_path));
+    w.final_path = without_links(host_path);
     const size_t slash = w.final_path.rfind('/');
     const std::string base = slash == std::string::npos ? w.final_path : w.final_path.substr(slash + 1);
     // Only a file can be replaced by a file: a directory (or a FIFO, a
@@ -111,7 +115,6 @@ bool safe_write_seek(SafeWrite& w, long offset) {
 }
 
 bool safe_write_commit(Machine& m, SafeWrite& w) {
-    (void)m;
     if (w.file == nullptr) {
         safe_write_abort(w);
         return false;
@@ -124,6 +127,7 @@ bool safe_write_commit(Machine& m, SafeWrite& w) {
     if (ok && std::rename(w.temp_path.c_str(), w.final_path.c_str()) == 0) {
         w.temp_path.clear();
         sync_directory(directory_of(w.final_path));
+        if (m.host.file_written != nullptr) m.host.file_written(m, m.host.context, w.final_path);
         return true;
     }
     w.failed = true;
