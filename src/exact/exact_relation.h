@@ -4,10 +4,8 @@
 // would be sampled so by evaluate_relation; anything else is left unproven,
 // and the renderer splits it down to pixels that it samples as usual.
 //
-//   const PixelCoordinates at = pixel_coordinates(640, 480);   // once per plot
-//   int16_t state = exact_block_state(relation_code, settings.variables,
-//                                     settings.horizontal_variable,
-//                                     settings.vertical_variable, at, 0, 0, 15, 11);
+//   const AxisBox box{x_lo, x_hi, y_lo, y_hi};   // the pixels' coordinates
+//   int16_t state = proven_state(enclose_relation(code, variables, h, v, box));
 //   if (state != BLOCK_UNPROVEN) fill_whole_block(state);
 #pragma once
 
@@ -16,7 +14,6 @@
 #include "expr/variables.h"
 
 #include <cstdint>
-#include <vector>
 
 // The states of a block; the first three have the values of the renderer's
 // point states.
@@ -48,27 +45,3 @@ Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
 // when every one is defined and not, BLOCK_UNDEFINED when none is defined,
 // else BLOCK_UNPROVEN.
 int16_t proven_state(const Enclosure& result);
-
-// The window coordinates (get_window_coord) of the columns and rows of a
-// screen, or of one part of it, taken once per plot: x follows the column,
-// y the row; the first column is left_px, the first row top_px.
-struct PixelCoordinates {
-    int16_t left_px = 0;
-    int16_t top_px = 0;
-    std::vector<double> x_of_column;
-    std::vector<double> y_of_row;
-};
-PixelCoordinates pixel_coordinates(int16_t width_px, int16_t height_px);
-// The same for the inclusive pixel rectangle (left, top)-(right, bottom) only.
-PixelCoordinates pixel_coordinates_of(int16_t left, int16_t top, int16_t right, int16_t bottom);
-
-// The box of the coordinates of the pixel block (left, top)-(right, bottom),
-// inclusive, inside the rectangle of the coordinates.
-AxisBox pixel_block_box(const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
-                        int16_t bottom);
-
-// The proven state of the pixel block.
-int16_t exact_block_state(const RelationCode& code, const Variable* variables,
-                          uint8_t horizontal_variable, uint8_t vertical_variable,
-                          const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
-                          int16_t bottom);

@@ -209,21 +209,19 @@ void run_passes(const PreparedStep* steps, LaneVariables& lv, uint8_t horizontal
 
 #undef VELMORA_LANES
 
-// The points one at a time by evaluate (interpret_relation for code that is
-// not prepared, else evaluate_relation), on a copy of the variables.
-void points_one_at_a_time(double (*evaluate)(const RelationCode&, const Variable*), const RelationCode& code,
-                          const Variable* variables, uint8_t horizontal, uint8_t vertical, const double* xs,
-                          const double* ys, int count, double* values, uint8_t* undefined) {
+// The points one at a time by evaluate_point, on a copy of the variables.
+void points_one_at_a_time(const RelationCode& code, const Variable* variables, uint8_t horizontal,
+                          uint8_t vertical, const double* xs, const double* ys, int count, double* values,
+                          uint8_t* undefined) {
     Variable local[MAX_VARIABLES];
     std::copy(variables, variables + MAX_VARIABLES, local);
-    const int16_t saved_error = evaluation_error;
     for (int p = 0; p < count; ++p) {
         local[horizontal].value = xs[p];
         local[vertical].value = ys[p];
-        values[p] = evaluate(code, local);
-        undefined[p] = evaluation_error != 0 ? 1 : 0;
+        const PointValue result = evaluate_point(code, local);
+        values[p] = result.value;
+        undefined[p] = result.undefined ? 1 : 0;
     }
-    evaluation_error = saved_error;
 }
 
 // The points in passes of lanes. Only the variables the code reads need
@@ -248,15 +246,14 @@ void evaluate_relation_batch(const RelationCode& code, const Variable* variables
                              uint8_t* undefined) {
     if (count <= 0) return;
     if (!code.prepared.ready) {
-        points_one_at_a_time(interpret_relation, code, variables, horizontal, vertical, xs, ys, count, values,
-                             undefined);
+        points_one_at_a_time(code, variables, horizontal, vertical, xs, ys, count, values, undefined);
         return;
     }
     const int last_pass = count % LANES;
     const int in_lanes = last_pass <= MAX_POINTS_ONE_AT_A_TIME ? count - last_pass : count;
     if (in_lanes > 0) run_lane_passes(code, variables, horizontal, vertical, xs, ys, in_lanes, values, undefined);
     if (in_lanes < count) {
-        points_one_at_a_time(evaluate_relation, code, variables, horizontal, vertical, xs + in_lanes,
+        points_one_at_a_time(code, variables, horizontal, vertical, xs + in_lanes,
                              ys + in_lanes, count - in_lanes, values + in_lanes, undefined + in_lanes);
     }
 }

@@ -103,6 +103,12 @@ void apply_stack(ValueStack& s, uint8_t code) {
 }  // namespace
 
 double interpret_relation(const RelationCode& code, const Variable* variables) {
+    const PointValue result = interpret_point(code, variables);
+    evaluation_error = result.undefined ? EVALUATION_UNDEFINED : 0;
+    return result.value;
+}
+
+PointValue interpret_point(const RelationCode& code, const Variable* variables) {
     ValueStack s;
     StackValue* e = s.entries;
     int& depth = s.depth;
@@ -141,10 +147,6 @@ double interpret_relation(const RelationCode& code, const Variable* variables) {
             break;
         }
     }
-    if (broken || depth < 1 || e[0].undefined) {
-        evaluation_error = EVALUATION_UNDEFINED;
-        return depth >= 1 ? e[0].value : 0.0;
-    }
-    evaluation_error = 0;
-    return e[0].value;
+    if (broken || depth < 1 || e[0].undefined) return PointValue{depth >= 1 ? e[0].value : 0.0, true};
+    return PointValue{e[0].value, false};
 }

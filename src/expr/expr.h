@@ -68,6 +68,17 @@ double evaluate_relation(const RelationCode& code, const Variable* variables);
 // The same, always cell by cell: the reference that the prepared form matches.
 double interpret_relation(const RelationCode& code, const Variable* variables);
 
+// One result of the code and whether it is defined.
+struct PointValue {
+    double value = 0.0;
+    bool undefined = false;
+};
+// evaluate_relation without evaluation_error: what it would return and set,
+// touching nothing but the result, so that renders on several threads share
+// no state. `interpret_point` is the cell-by-cell reference of it.
+PointValue evaluate_point(const RelationCode& code, const Variable* variables);
+PointValue interpret_point(const RelationCode& code, const Variable* variables);
+
 // evaluate_relation at count points at once: at point i the variable
 // `horizontal` holds xs[i] and `vertical` ys[i] (ys[i] when they are the same
 // variable), every other variable its value. values[i] and undefined[i] (1

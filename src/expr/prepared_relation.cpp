@@ -221,13 +221,18 @@ bool prepare_relation(RelationCode& code) {
 #define VELMORA_NEXT ++s; break
 #endif
 
-double evaluate_relation(const RelationCode& code, const Variable* variables) {
-    if (!code.prepared.ready) return interpret_relation(code, variables);
+PointValue evaluate_point(const RelationCode& code, const Variable* variables) {
+    if (!code.prepared.ready) return interpret_point(code, variables);
     const PreparedRelation& prepared = code.prepared;
 #include "expr/prepared_relation.inc"
 finish:
-    evaluation_error = std::isnan(result) ? EVALUATION_UNDEFINED : 0;
-    return result;
+    return PointValue{result, std::isnan(result)};
+}
+
+double evaluate_relation(const RelationCode& code, const Variable* variables) {
+    const PointValue result = evaluate_point(code, variables);
+    evaluation_error = result.undefined ? EVALUATION_UNDEFINED : 0;
+    return result.value;
 }
 
 #undef VELMORA_STEP

@@ -8,9 +8,13 @@
 //   plot_relation();             // shades relation_code; a key or click ends it
 //   zoom_view(0, 0, w - 1, h - 1, a.x_min, a.y_min, a.x_max, a.y_max);
 //
-// All three work on the global `settings`, `relation_code` and
-// `overlay_graph` of settings/relation_settings.h and draw through display/.
+// The three read the global `settings`, `relation_code` and `overlay_graph`
+// of settings/relation_settings.h and draw through display/. The renderer
+// itself works on a RenderJob (render_job.h) that plot_relation() builds from
+// them; renders elsewhere (velmora-render's tiles) build their own.
 #pragma once
+
+#include "plot/render_job.h"
 
 #include <cstdint>
 
@@ -35,22 +39,28 @@ inline constexpr uint8_t FALSE_FILL_MASK[8] = {0x88, 0x00, 0x00, 0x00, 0x88, 0x0
 // Shades the whole screen for the settings, block by block, polling the input
 // once per top-level block and, inside a block, whenever 50 ms of sampling
 // have passed on the machine's clock since the last poll; a key or click
-// ends it. Resolutions of 0 become 1.
+// ends it. Resolutions of 0 become 1 in settings; afterwards the axis
+// variables of settings hold the last point sampled and evaluation_error
+// tells whether it was undefined.
 // Expects the graphics mode, the window mapping of draw_axes, the foreground
 // colour and the compiled relation_code.
 void plot_relation();
+// The same pass over the job's screen, after no flush of the input; the
+// job's axis variables end at the last point sampled (job.last).
+void plot_relation(RenderJob& job);
 // Renders the inclusive block (left, top)-(right, bottom), clipped to the
-// screen, whose corner known_corner (a CORNER_ value) has known_state. With
-// FLAG_EXACT the block is proven or split down to pixels instead, and the
-// known corner is not needed. Never polls the input.
-void render_block(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t known_corner,
-                  int16_t known_state);
-// The state of the view pixel (px, py): stores its window coordinates into the
-// two axis variables of settings and evaluates relation_code there.
-int16_t sample_point(int16_t px, int16_t py);
+// job's screen, whose corner known_corner (a CORNER_ value) has known_state.
+// With the job's exact flag the block is proven or split down to pixels
+// instead, and the known corner is not needed. Never polls the input.
+void render_block(RenderJob& job, int16_t left, int16_t top, int16_t right, int16_t bottom,
+                  int16_t known_corner, int16_t known_state);
+// The state of the view pixel (px, py): stores its window coordinates into
+// the job's two axis variables and evaluates the job's code there.
+int16_t sample_point(RenderJob& job, int16_t px, int16_t py);
 
-// How many times sample_point has run since the program started; benchmarks
-// and tests read the difference across a plot.
+// How many times sample_point has run on this thread since it started (the
+// batched passes count their points as samples); benchmarks and tests read
+// the difference across a plot. A tally only: nothing drawn depends on it.
 extern thread_local uint64_t sample_point_calls;
 
 // --- plotting areas the mapping can show (plot_area.cpp) ---------------------------

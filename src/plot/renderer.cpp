@@ -1,415 +1,81 @@
-// The relation renderer: the screen is cut into blocks of the settings'
-// resolutions; a block whose four corner pixels agree is filled with the
-// texture of their state, one whose corners disagree is split into quarters
-// down to single pixels. Each quarter inherits the corner it shares with its
-// parent, so a split costs at most twelve new samples.
-//
-// Points are evaluated in batches where they can be gathered: the corners of
-// the top-level blocks of a row of blocks, and at 1 x 1 the pixels of a row,
-// whose runs of one state are then filled as one rectangle each. A batch may
-// reach ahead of the polls; what it found past a poll that ends the plot is
-// dropped, so the picture, the polls and the axis variables' values after the
-// plot are those of sampling point by point.
-//
-// With FLAG_EXACT a block is filled whole only when exact/ proves its state
-// for every pixel; any other block is split down to pixels, each sampled.
+// The relation renderer's entry points: the job built from the interactive
+// program's settings, a whole plot with its polls, one block, one sample.
+// The screen is cut into blocks of the job's resolutions and each row of
+// top-level blocks goes to one of three renderers: blocks split into
+// quarters (block_renderer.cpp), at 1 x 1 rows of pixels
+// (pixel_row_renderer.cpp), with FLAG_EXACT proven blocks
+// (exact_renderer.cpp).
 #include "plot/plot.h"
 
 #include "console/input.h"
 #include "display/display.h"
-#include "exact/exact_relation.h"
 #include "expr/expr.h"
-#include "pc/machine.h"
+#include "plot/render_pass.h"
 #include "settings/relation_settings.h"
 
 #include <algorithm>
-#include <array>
 
 thread_local uint64_t sample_point_calls = 0;
 
-namespace {
+using namespace render_internal;
 
-// Inside a block the input is polled again once this much sampling time has
-// passed since the last poll, so that a slow relation still answers a key
-// within a tenth of a second.
-constexpr uint32_t IN_BLOCK_POLL_MS = 50;
-// The clock is read after every sample while samples are slow, and after up
-// to this many while they take less than a millisecond together.
-constexpr uint16_t MAX_SAMPLES_PER_CLOCK_READ = 16;
-// A batch reaches at most this far ahead of the polls. It grows only while
-// a whole batch takes under a millisecond, so a relation would have to turn
-// some ten thousand times slower within one batch to delay a key by 0.05 s.
-constexpr int MAX_BATCH_POINTS = 256;
-// Batches grow while they take under a millisecond and shrink to one
-// point when slower, so that work done past a key stays short.
-constexpr int FIRST_BATCH_POINTS = 8;
-
-// The in-block polls of a plot. They go by the machine's clock, which in a
-// headless run is virtual and moves only when the input is polled: sampling
-// takes no time there, so a headless plot polls exactly once per top-level
-// block, as repeatable as before.
-struct PollTimer {
-    bool active = false;   // only plot_relation's pass polls
-    bool stopped = false;  // a key or click ended the plot
-    uint32_t last_poll_ms = 0;
-    uint32_t last_read_ms = 0;
-    uint16_t samples_per_read = 1;
-    uint16_t samples_to_read = 1;
-};
-
-// The pixel sampled last, whose window point the axis variables hold after
-// the plot.
-struct LastSample {
-    bool taken = false;
-    int16_t px = 0;
-    int16_t py = 0;
-};
-
-// One pass of the renderer: the screen it clips to, the fill mask it set
-// last (nothing else draws during a pass, so a mask is set only on change),
-// the in-block polls, the last sample and the window coordinates of the
-// columns and rows (read once per plot: the mapping takes x from the column
-// alone and y from the row alone).
-struct RenderPass {
-    int16_t width_px = 0;
-    int16_t height_px = 0;
-    const uint8_t* fill_mask = nullptr;
-    PollTimer polls{};
-    LastSample last{};
-    const PixelCoordinates* coordinates = nullptr;
-};
-
-// Points gathered for one batch and their states.
-struct PointBatch {
-    int count = 0;
-    std::array<double, MAX_BATCH_POINTS> x{};
-    std::array<double, MAX_BATCH_POINTS> y{};
-    std::array<double, MAX_BATCH_POINTS> value{};
-    std::array<uint8_t, MAX_BATCH_POINTS> undefined{};
-    std::array<int16_t, MAX_BATCH_POINTS> state{};
-    int size_limit = FIRST_BATCH_POINTS;  // grows and shrinks with their cost
-};
-
-RenderPass start_pass() {
+RenderJob render_job_of(const RelationSettings& relation, const RelationCode& code) {
     VideoConfig config;
     get_video_config(&config);
-    return RenderPass{config.pixels_across, config.pixels_down, nullptr, PollTimer{}, LastSample{}};
+    RenderJob job;
+    job.code = &code;
+    std::copy(relation.variables, relation.variables + MAX_VARIABLES, job.variables);
+    job.horizontal_variable = relation.horizontal_variable;
+    job.vertical_variable = relation.vertical_variable;
+    job.exact = (relation.flags & FLAG_EXACT) != 0;
+    job.block_width_px = std::max<int16_t>(relation.horizontal_resolution, 1);
+    job.block_height_px = std::max<int16_t>(relation.vertical_resolution, 1);
+    job.width_px = config.pixels_across;
+    job.height_px = config.pixels_down;
+    job.coordinates = pixel_coordinates(job.width_px, job.height_px);
+    return job;
 }
 
-// Polls the input; true when a key or click ends the plot.
-bool poll_ends_plot(PollTimer& polls) {
-    int16_t mouse_x = 0;
-    int16_t mouse_y = 0;
-    polls.stopped = poll_input(&mouse_x, &mouse_y) != 0;
-    return polls.stopped;
-}
-
-// Polls the input before a block that may sample inside it: the in-block
-// time starts here.
-bool poll_input_timed(PollTimer& polls) {
-    if (poll_ends_plot(polls)) return true;
-    polls.last_poll_ms = polls.last_read_ms = pc::clock_ms(pc::machine());
-    polls.samples_per_read = polls.samples_to_read = 1;
-    return false;
-}
-
-// After `samples` more samples inside a block: polls when their time is up.
-void count_samples(PollTimer& polls, int samples) {
-    if (!polls.active) return;
-    if (polls.samples_to_read > samples) {
-        polls.samples_to_read = static_cast<uint16_t>(polls.samples_to_read - samples);
-        return;
-    }
-    const uint32_t now_ms = pc::clock_ms(pc::machine());
-    if (now_ms - polls.last_poll_ms >= IN_BLOCK_POLL_MS) {
-        poll_input_timed(polls);
-        return;
-    }
-    // Cheap samples read the clock less often; a slow one reads it each time.
-    polls.samples_per_read = now_ms == polls.last_read_ms
-                                 ? std::min<uint16_t>(uint16_t(polls.samples_per_read * 2), MAX_SAMPLES_PER_CLOCK_READ)
-                                 : uint16_t{1};
-    polls.samples_to_read = polls.samples_per_read;
-    polls.last_read_ms = now_ms;
-}
-
-// sample_point, counted against the in-block poll time.
-int16_t sample(RenderPass& pass, int16_t px, int16_t py) {
-    const int16_t state = sample_point(px, py);
-    pass.last = LastSample{true, px, py};
-    count_samples(pass.polls, 1);
-    return state;
-}
-
-int16_t state_of(double value, bool undefined) {
-    // An unordered comparison is not greater: NaN counts as false.
-    const int16_t state = value > 0.0 ? POINT_TRUE : POINT_FALSE;
-    return undefined ? POINT_UNDEFINED : state;
-}
-
-void add_point(PointBatch& batch, const PixelCoordinates& at, int16_t px, int16_t py) {
-    const auto i = size_t(batch.count++);
-    batch.x[i] = at.x_of_column[size_t(px - at.left_px)];
-    batch.y[i] = at.y_of_row[size_t(py - at.top_px)];
-}
-
-// Evaluates the gathered points; the states land in batch.state. The batch
-// size adapts to how long this took on the machine's clock.
-void evaluate_batch(PointBatch& batch) {
-    const uint32_t start_ms = pc::clock_ms(pc::machine());
-    evaluate_relation_batch(relation_code, settings.variables, settings.horizontal_variable,
-                            settings.vertical_variable, batch.x.data(), batch.y.data(), batch.count,
-                            batch.value.data(), batch.undefined.data());
-    for (int i = 0; i < batch.count; ++i)
-        batch.state[size_t(i)] = state_of(batch.value[size_t(i)], batch.undefined[size_t(i)] != 0);
-    const uint32_t spent_ms = pc::clock_ms(pc::machine()) - start_ms;
-    batch.size_limit = spent_ms == 0 ? std::min(batch.size_limit * 2, MAX_BATCH_POINTS) : 1;
-}
-
-// Fills the block with the texture of state; undefined blocks stay as they are.
-void fill_block(RenderPass& pass, int16_t state, int16_t left, int16_t top, int16_t right,
-                int16_t bottom) {
-    if (state == POINT_UNDEFINED) return;
-    const uint8_t* mask = state == POINT_TRUE ? TRUE_FILL_MASK : FALSE_FILL_MASK;
-    if (mask != pass.fill_mask) {
-        set_fill_mask(mask);
-        pass.fill_mask = mask;
-    }
-    rectangle(RECT_FILL, left, top, right, bottom);
-}
-
-// A block's four corner states, top-left, top-right, bottom-left, bottom-right.
-struct Corners {
-    int16_t top_left = POINT_FALSE;
-    int16_t top_right = POINT_FALSE;
-    int16_t bottom_left = POINT_FALSE;
-    int16_t bottom_right = POINT_FALSE;
-};
-
-void render(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t bottom,
-            int16_t known_corner, int16_t known_state);
-
-// Fills the block when its corners agree, else renders its quarters depth
-// first, each handed the corner it shares with the block.
-void render_corners(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t bottom, Corners c) {
-    if (c.top_left == c.top_right && c.top_left == c.bottom_left && c.top_left == c.bottom_right) {
-        fill_block(pass, c.top_left, left, top, right, bottom);
-        return;
-    }
-
-    const auto mid_x = static_cast<int16_t>((left + right) >> 1);
-    const auto mid_y = static_cast<int16_t>((top + bottom) >> 1);
-    const auto right_half = static_cast<int16_t>(mid_x + 1);
-    const auto lower_half = static_cast<int16_t>(mid_y + 1);
-    render(pass, left, top, mid_x, mid_y, CORNER_TOP_LEFT, c.top_left);
-    if (right_half <= right && !pass.polls.stopped) {
-        render(pass, right_half, top, right, mid_y, CORNER_TOP_RIGHT, c.top_right);
-    }
-    if (lower_half <= bottom && !pass.polls.stopped) {
-        render(pass, left, lower_half, mid_x, bottom, CORNER_BOTTOM_LEFT, c.bottom_left);
-    }
-    if (right_half <= right && lower_half <= bottom && !pass.polls.stopped) {
-        render(pass, right_half, lower_half, right, bottom, CORNER_BOTTOM_RIGHT, c.bottom_right);
-    }
-}
-
-// Renders one block and, depth first, its quarters. At most nine levels deep
-// for blocks of up to 255 pixels a side.
-void render(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t bottom,
-            int16_t known_corner, int16_t known_state) {
-    if (right >= pass.width_px) right = static_cast<int16_t>(pass.width_px - 1);
-    if (bottom >= pass.height_px) bottom = static_cast<int16_t>(pass.height_px - 1);
-
-    const bool one_column = left == right;
-    const bool one_row = top == bottom;
-    Corners c;
-    c.top_left = known_corner == CORNER_TOP_LEFT ? known_state : sample(pass, left, top);
-    c.top_right = known_corner == CORNER_TOP_RIGHT ? known_state
-                  : one_column                     ? c.top_left
-                                                   : sample(pass, right, top);
-    c.bottom_left = known_corner == CORNER_BOTTOM_LEFT ? known_state
-                    : one_row                          ? c.top_left
-                                                       : sample(pass, left, bottom);
-    c.bottom_right = known_corner == CORNER_BOTTOM_RIGHT ? known_state
-                     : one_column && one_row             ? c.top_left
-                                                         : sample(pass, right, bottom);
-    // A key or click during the samples ends the plot, this block unfilled.
-    if (pass.polls.stopped) return;
-    render_corners(pass, left, top, right, bottom, c);
-}
-
-// A top-level block's corners in the order render samples them, with the
-// pixels that degenerate blocks sample twice given twice.
-void gather_corners(PointBatch& batch, const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
-                    int16_t bottom) {
-    add_point(batch, at, left, top);
-    if (left != right) add_point(batch, at, right, top);
-    if (top != bottom) add_point(batch, at, left, bottom);
-    if (left != right || top != bottom) add_point(batch, at, right, bottom);
-}
-
-// The corner states of a block gathered by gather_corners from index i on.
-Corners corners_from(const PointBatch& batch, int i, bool one_column, bool one_row) {
-    Corners c;
-    c.top_left = batch.state[size_t(i++)];
-    c.top_right = one_column ? c.top_left : batch.state[size_t(i++)];
-    c.bottom_left = one_row ? c.top_left : batch.state[size_t(i++)];
-    c.bottom_right = one_column && one_row ? c.top_left : batch.state[size_t(i++)];
-    return c;
-}
-
-// One row of top-level blocks: the corners of several blocks at a time are
-// evaluated as one batch, then each block is polled for and rendered.
-void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row, int16_t block_width_px,
-                      int16_t block_height_px) {
-    const auto bottom = static_cast<int16_t>(std::min(row + block_height_px - 1, pass.height_px - 1));
-    int16_t col = 0;
-    while (col < pass.width_px) {
-        batch.count = 0;
-        int16_t next = col;
-        while (next < pass.width_px && batch.count + 4 <= batch.size_limit) {
-            const auto right = static_cast<int16_t>(std::min(next + block_width_px - 1, pass.width_px - 1));
-            gather_corners(batch, *pass.coordinates, next, row, right, bottom);
-            next = static_cast<int16_t>(next + block_width_px);
-        }
-        if (next == col) {  // a batch of one block at the least
-            const auto right = static_cast<int16_t>(std::min(col + block_width_px - 1, pass.width_px - 1));
-            gather_corners(batch, *pass.coordinates, col, row, right, bottom);
-            next = static_cast<int16_t>(col + block_width_px);
-        }
-        evaluate_batch(batch);
-        int i = 0;
-        for (; col < next; col = static_cast<int16_t>(col + block_width_px)) {
-            // Any key or click ends the plot: here before each top-level
-            // block, and inside one once its sampling has taken a while.
-            if (poll_input_timed(pass.polls)) return;
-            const auto right = static_cast<int16_t>(std::min(col + block_width_px - 1, pass.width_px - 1));
-            const bool one_column = col == right;
-            const bool one_row = row == bottom;
-            const Corners c = corners_from(batch, i, one_column, one_row);
-            // Every corner gathered is one sample, the twice-sampled too.
-            const int samples = 1 + !one_column + !one_row + !(one_column && one_row);
-            i += samples;
-            sample_point_calls += uint64_t(samples);
-            pass.last = LastSample{true, right, bottom};
-            count_samples(pass.polls, samples);
-            if (pass.polls.stopped) return;
-            render_corners(pass, col, row, right, bottom, c);
-            if (pass.polls.stopped) return;
-        }
-    }
-}
-
-// At 1 x 1 each pixel is a top-level block of one sample, polled for before
-// it, so no time is kept for in-block polls. A row's pixels are
-// evaluated in batches and each run of one state is filled at once, when the
-// state changes, at the row's end, or when a poll ends the plot.
-void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
-    const PixelCoordinates& at = *pass.coordinates;
-    const double row_y = at.y_of_row[size_t(row - at.top_px)];
-    int16_t run_start = 0;
-    int16_t run_state = POINT_UNDEFINED;
-    int16_t col = 0;
-    while (col < pass.width_px) {
-        // The batch's points lie side by side on one row.
-        const int points = std::min<int>(batch.size_limit, pass.width_px - col);
-        const double* const xs = &at.x_of_column[size_t(col - at.left_px)];
-        std::copy(xs, xs + points, batch.x.begin());
-        std::fill_n(batch.y.begin(), points, row_y);
-        batch.count = points;
-        evaluate_batch(batch);
-        // Counted before each poll, as sample_point would have counted it, and
-        // stored rather than incremented so the loop keeps it in a register.
-        uint64_t samples = sample_point_calls;
-        for (int i = 0; i < points; ++i, ++col) {
-            if (poll_ends_plot(pass.polls)) {
-                if (col > 0) pass.last = LastSample{true, static_cast<int16_t>(col - 1), row};
-                fill_block(pass, run_state, run_start, row, static_cast<int16_t>(col - 1), row);
-                return;
-            }
-            sample_point_calls = ++samples;
-            const int16_t state = batch.state[size_t(i)];
-            if (state != run_state) {
-                if (col > run_start) fill_block(pass, run_state, run_start, row, static_cast<int16_t>(col - 1), row);
-                run_start = col;
-                run_state = state;
-            }
-        }
-    }
-    pass.last = LastSample{true, static_cast<int16_t>(pass.width_px - 1), row};
-    fill_block(pass, run_state, run_start, row, static_cast<int16_t>(pass.width_px - 1), row);
-}
-
-// Exact plotting: a block is filled whole when its state is proven for every
-// pixel, else split into quarters down to pixels, each sampled. Blocks of a
-// few pixels are sampled at once, which costs less than a proof.
-constexpr int EXACT_SAMPLED_PIXELS = 12;
-static_assert(BLOCK_TRUE == POINT_TRUE && BLOCK_FALSE == POINT_FALSE &&
-              BLOCK_UNDEFINED == POINT_UNDEFINED);
-
-void render_exact(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    if (right >= pass.width_px) right = static_cast<int16_t>(pass.width_px - 1);
-    if (bottom >= pass.height_px) bottom = static_cast<int16_t>(pass.height_px - 1);
-    if ((right - left + 1) * (bottom - top + 1) <= EXACT_SAMPLED_PIXELS) {
-        for (int16_t py = top; py <= bottom; ++py) {
-            for (int16_t px = left; px <= right; ++px) {
-                const int16_t state = sample(pass, px, py);
-                if (pass.polls.stopped) return;
-                fill_block(pass, state, px, py, px, py);
-            }
-        }
-        return;
-    }
-    const int16_t proven = exact_block_state(relation_code, settings.variables, settings.horizontal_variable,
-                                             settings.vertical_variable, *pass.coordinates, left, top, right,
-                                             bottom);
-    if (proven != BLOCK_UNPROVEN) {
-        fill_block(pass, proven, left, top, right, bottom);
-        return;
-    }
-    const auto mid_x = static_cast<int16_t>((left + right) >> 1);
-    const auto mid_y = static_cast<int16_t>((top + bottom) >> 1);
-    render_exact(pass, left, top, mid_x, mid_y);
-    if (mid_x < right && !pass.polls.stopped) render_exact(pass, static_cast<int16_t>(mid_x + 1), top, right, mid_y);
-    if (mid_y < bottom && !pass.polls.stopped) render_exact(pass, left, static_cast<int16_t>(mid_y + 1), mid_x, bottom);
-    if (mid_x < right && mid_y < bottom && !pass.polls.stopped)
-        render_exact(pass, static_cast<int16_t>(mid_x + 1), static_cast<int16_t>(mid_y + 1), right, bottom);
-}
-
-// One row of top-level blocks in the exact mode, each polled for.
-void render_exact_row(RenderPass& pass, int16_t row, int16_t block_width_px, int16_t block_height_px) {
-    for (int16_t col = 0; col < pass.width_px; col = static_cast<int16_t>(col + block_width_px)) {
-        if (poll_input_timed(pass.polls)) return;
-        render_exact(pass, col, row, static_cast<int16_t>(col + block_width_px - 1),
-                     static_cast<int16_t>(row + block_height_px - 1));
-        if (pass.polls.stopped) return;
-    }
-}
-
-}  // namespace
-
-int16_t sample_point(int16_t px, int16_t py) {
+int16_t sample_point(RenderJob& job, int16_t px, int16_t py) {
     ++sample_point_calls;
-    const WindowPoint at = get_window_coord(px, py);
-    settings.variables[settings.horizontal_variable].value = at.x;
-    settings.variables[settings.vertical_variable].value = at.y;
-    const double result = evaluate_relation(relation_code, settings.variables);
-    return state_of(result, evaluation_error != 0);
+    const PixelCoordinates& at = job.coordinates;
+    job.variables[job.horizontal_variable].value = at.x_of_column[size_t(px - at.left_px)];
+    job.variables[job.vertical_variable].value = at.y_of_row[size_t(py - at.top_px)];
+    const PointValue result = evaluate_point(*job.code, job.variables);
+    return state_of(result.value, result.undefined);
 }
 
-void render_block(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t known_corner,
-                  int16_t known_state) {
-    RenderPass pass = start_pass();
-    if ((settings.flags & FLAG_EXACT) == 0) {
-        render(pass, left, top, right, bottom, known_corner, known_state);
-        return;
-    }
+void render_block(RenderJob& job, int16_t left, int16_t top, int16_t right, int16_t bottom,
+                  int16_t known_corner, int16_t known_state) {
+    RenderPass pass{job};
+    const Block b{left, top, right, bottom};
     // Proofs need no known corner; they need the block's coordinates only.
-    const auto clipped_right = std::min<int16_t>(right, static_cast<int16_t>(pass.width_px - 1));
-    const auto clipped_bottom = std::min<int16_t>(bottom, static_cast<int16_t>(pass.height_px - 1));
-    const PixelCoordinates coordinates = pixel_coordinates_of(left, top, clipped_right, clipped_bottom);
-    pass.coordinates = &coordinates;
-    render_exact(pass, left, top, clipped_right, clipped_bottom);
+    if (job.exact)
+        render_exact(pass, b);
+    else
+        render_split(pass, b, known_corner, known_state);
+}
+
+void plot_relation(RenderJob& job) {
+    RenderPass pass{job};
+    pass.polls.active = true;
+    PointBatch batch;
+    for (int16_t row = 0; row < job.height_px && !pass.polls.stopped;
+         row = static_cast<int16_t>(row + job.block_height_px)) {
+        if (job.exact) {
+            render_exact_row(pass, row);
+        } else if (job.block_width_px == 1 && job.block_height_px == 1) {
+            render_pixel_row(pass, batch, row);
+        } else {
+            render_block_row(pass, batch, row);
+        }
+    }
+    // The axis variables end as point-by-point sampling leaves them.
+    if (job.last.taken) {
+        const PixelCoordinates& at = job.coordinates;
+        job.variables[job.horizontal_variable].value = at.x_of_column[size_t(job.last.px - at.left_px)];
+        job.variables[job.vertical_variable].value = at.y_of_row[size_t(job.last.py - at.top_px)];
+    }
 }
 
 void plot_relation() {
@@ -417,30 +83,12 @@ void plot_relation() {
     flush_input();
     if (settings.horizontal_resolution == 0) settings.horizontal_resolution = 1;
     if (settings.vertical_resolution == 0) settings.vertical_resolution = 1;
-    const int16_t block_width_px = settings.horizontal_resolution;
-    const int16_t block_height_px = settings.vertical_resolution;
-    RenderPass pass = start_pass();
-    pass.polls.active = true;
-    static thread_local PointBatch batch;
-    batch.size_limit = FIRST_BATCH_POINTS;
-    const PixelCoordinates coordinates = pixel_coordinates(pass.width_px, pass.height_px);
-    pass.coordinates = &coordinates;
-    const bool exact = (settings.flags & FLAG_EXACT) != 0;
-
-    for (int16_t row = 0; row < pass.height_px && !pass.polls.stopped;
-         row = static_cast<int16_t>(row + block_height_px)) {
-        if (exact) {
-            render_exact_row(pass, row, block_width_px, block_height_px);
-        } else if (block_width_px == 1 && block_height_px == 1) {
-            render_pixel_row(pass, batch, row);
-        } else {
-            render_block_row(pass, batch, row, block_width_px, block_height_px);
-        }
-    }
-    // The axis variables end as point-by-point sampling leaves them.
-    if (pass.last.taken) {
-        const WindowPoint at = get_window_coord(pass.last.px, pass.last.py);
-        settings.variables[settings.horizontal_variable].value = at.x;
-        settings.variables[settings.vertical_variable].value = at.y;
-    }
+    RenderJob job = render_job_of(settings, relation_code);
+    plot_relation(job);
+    // What the system keeps of a plot: the axis variables at the last point
+    // sampled, and whether that point was undefined.
+    if (!job.last.taken) return;
+    settings.variables[settings.horizontal_variable].value = job.variables[job.horizontal_variable].value;
+    settings.variables[settings.vertical_variable].value = job.variables[job.vertical_variable].value;
+    evaluation_error = job.last.state == POINT_UNDEFINED ? EVALUATION_UNDEFINED : 0;
 }

@@ -2,16 +2,17 @@
 // thread and setting up its machine costs more than a whole tile (over
 // 0.1 ms each on a virtual machine), so the workers are started once and
 // wait between renders; each keeps its machine. A render hands them a job:
-// a number of seats (its thread count), its settings and one atomic tile
-// counter. The calling thread takes tiles too; a worker that takes a seat
-// copies the job's state, takes tiles off the counter until none are left
-// and reports back. Progress is reported about every PROGRESS_INTERVAL.
+// a number of seats (its thread count), the renderer's job and one atomic
+// tile counter. The calling thread takes tiles too; a worker that takes a
+// seat copies the renderer's job (its own variables to sample with), takes
+// tiles off the counter until none are left and reports back. Progress is reported about every PROGRESS_INTERVAL.
 
 #include "render/tiles.h"
 
 #include "display/display.h"
 #include "pc/machine.h"
 #include "plot/plot.h"
+#include "plot/render_job.h"
 #include "settings/relation_settings.h"
 
 #include <algorithm>
@@ -62,11 +63,11 @@ bool spin_until(Done done) {
 
 // What every worker starts from, set up by the calling thread before it
 // opens the seats.
-struct RenderJob {
+struct TileJob {
     TileGrid grid{};
     pc::VideoAdapter* picture = nullptr;  // the whole surface, every tile's bytes
     std::shared_ptr<const DisplaySettings> display{};
-    RelationSettings relation{};
+    RenderJob render{};  // copied by each thread: sampling writes its variables
     // Written for every tile: a cache line of their own, away from what the
     // workers read.
     alignas(CACHE_LINE_BYTES) std::atomic<int> next_tile{0};
@@ -79,7 +80,7 @@ struct RenderJob {
 // every tile is done the seats close, so a worker woken late never delays
 // the render: the caller waits only for the workers that took a seat.
 struct WorkerPool {
-    RenderJob job;
+    TileJob job;
     alignas(CACHE_LINE_BYTES) std::atomic<int> seats{0};  // > 0: that many workers still wanted
     std::atomic<int> workers_done{0};                     // seated workers that finished the job
     // What idle workers spin on: a line of its own, written once a job.
@@ -112,7 +113,7 @@ WorkerPool& pool() {
 // share the cache lines of every row they cover, tiles one above the other
 // share none, so threads working at the same time keep out of each other's
 // way when they copy their tiles back.
-pc::PixelRect tile_rect(const RenderJob& job, int index) {
+pc::PixelRect tile_rect(const TileJob& job, int index) {
     const TileGrid& g = job.grid;
     const int left = index / g.rows * g.tile_width_px;
     const int top = index % g.rows * g.tile_height_px;
@@ -136,10 +137,10 @@ void copy_tile(pc::VideoAdapter& picture, pc::VideoAdapter& tile, const pc::Pixe
 }
 
 // The blocks of one tile, row by row, as plot_relation visits them.
-void render_tile_blocks(const TileGrid& g, const pc::PixelRect& r) {
+void render_tile_blocks(RenderJob& render, const TileGrid& g, const pc::PixelRect& r) {
     for (int row = r.top; row <= r.bottom; row += g.block_height_px) {
         for (int col = r.left; col <= r.right; col += g.block_width_px) {
-            render_block(int16_t(col), int16_t(row), int16_t(col + g.block_width_px - 1),
+            render_block(render, int16_t(col), int16_t(row), int16_t(col + g.block_width_px - 1),
                          int16_t(row + g.block_height_px - 1), CORNER_NONE, POINT_FALSE);
         }
     }
@@ -148,8 +149,8 @@ void render_tile_blocks(const TileGrid& g, const pc::PixelRect& r) {
 // Takes tiles until none are left. `between_tiles` runs after each tile.
 template <typename BetweenTiles>
 void render_job_tiles(WorkerPool& p, pc::Machine& tile_machine, BetweenTiles between_tiles) {
-    RenderJob& job = p.job;
-    settings = job.relation;
+    TileJob& job = p.job;
+    RenderJob render = job.render;
     bool display_ready = false;
     const int width_px = job.picture->info.pixels_across;
     const int height_px = job.picture->info.pixels_down;
@@ -161,7 +162,7 @@ void render_job_tiles(WorkerPool& p, pc::Machine& tile_machine, BetweenTiles bet
             display_ready = true;
         }
         copy_tile(*job.picture, tile_machine.video, r, Copy::INTO_TILE);
-        render_tile_blocks(job.grid, r);
+        render_tile_blocks(render, job.grid, r);
         copy_tile(*job.picture, tile_machine.video, r, Copy::INTO_PICTURE);
         if (++job.tiles_done == job.grid.count()) notify_done(p);
         between_tiles();
@@ -205,8 +206,8 @@ TileGrid plan_tiles(int width_px, int height_px, int block_width_px, int block_h
 namespace {
 
 // The calling thread's share of the tiles, on a machine of its own; its
-// settings and display settings are put back afterwards, so the render
-// leaves them as they were.
+// display settings are put back afterwards, so the render leaves them as
+// they were.
 void render_on_calling_thread(WorkerPool& p, const TileProgress& progress) {
     if (!p.caller_machine) p.caller_machine = std::make_unique<pc::Machine>();
     pc::Machine* const own = pc::bound_thread_machine();
@@ -218,7 +219,6 @@ void render_on_calling_thread(WorkerPool& p, const TileProgress& progress) {
         progress(p.job.tiles_done, p.job.grid.count());
     });
     pc::bind_thread_machine(own);
-    settings = p.job.relation;
     restore_display_settings(*p.job.display);
 }
 
@@ -237,14 +237,18 @@ void start_tile_workers(int threads) {
 void render_tiles(int threads, const TileProgress& progress) {
     if (settings.horizontal_resolution == 0) settings.horizontal_resolution = 1;
     if (settings.vertical_resolution == 0) settings.vertical_resolution = 1;
+    render_tiles(render_job_of(settings, relation_code), threads, progress);
+}
+
+void render_tiles(const RenderJob& render, int threads, const TileProgress& progress) {
     pc::VideoAdapter& picture = pc::machine().video;
     WorkerPool& p = pool();
-    RenderJob& job = p.job;
-    job.grid = plan_tiles(picture.info.pixels_across, picture.info.pixels_down, settings.horizontal_resolution,
-                          settings.vertical_resolution);
+    TileJob& job = p.job;
+    job.grid = plan_tiles(picture.info.pixels_across, picture.info.pixels_down, render.block_width_px,
+                          render.block_height_px);
     job.picture = &picture;
     job.display = save_display_settings();
-    job.relation = settings;
+    job.render = render;
     job.next_tile = 0;
     job.tiles_done = 0;
 
@@ -268,7 +272,7 @@ void render_tiles(int threads, const TileProgress& progress) {
         const int seated = count - 1 - std::max(p.seats.exchange(0), 0);
         p.done.wait(lock, [&] { return p.workers_done == seated; });
     }
-    // The axis variables hold the last point sampled, as after a plot; which
-    // point that is depends on the threads, so the copies are left alone.
+    // Which point was sampled last depends on the threads, so the settings'
+    // axis variables are left as they were.
     picture.changed = true;
 }

@@ -6,15 +6,17 @@
 // byte (a multiple of 8 pixels), so tiles share no byte of the picture. Each
 // thread binds a machine of its own whose memory surface (of the picture's
 // size) holds just the tile it is drawing, takes up the picture's display
-// settings (the same window mapping) and a copy of `settings` (the axis
-// variables it samples with), copies the tile's bytes in, renders the tile's
-// blocks and copies them back. Blocks cover disjoint pixels and sampling
+// settings (the same colour and viewport) and a copy of the renderer's job
+// (the axis variables it samples with), copies the tile's bytes in, renders
+// the tile's blocks and copies them back. Blocks cover disjoint pixels and sampling
 // depends only on the pixel, so the picture is the same on any number of
 // threads, and the same as one plot_relation over the whole surface.
 //
 //   set_memory_surface(w, h);  ... draw_axes();
 //   render_tiles(8, nullptr);
 #pragma once
+
+#include "plot/render_job.h"
 
 #include <functional>
 
@@ -43,8 +45,11 @@ using TileProgress = std::function<void(int done, int total)>;
 // they come up while the relation, the font and the axes are set up.
 void start_tile_workers(int threads);
 
-// Renders `settings`' relation over the current memory surface on `threads`
-// threads. Expects draw_axes to have run on the calling thread (the caption,
-// axes and window mapping are on the surface). Raises resolutions of 0 to 1
-// in `settings`, as plot_relation does.
+// Renders the job over the current memory surface on `threads` threads, each
+// with a copy of it. Expects draw_axes to have run on the calling thread
+// (the caption, axes and window mapping are on the surface) and the job to
+// have been built there after it (render_job_of).
+void render_tiles(const RenderJob& job, int threads, const TileProgress& progress);
+// The job of the calling thread's `settings` and `relation_code`, rendered
+// so. Raises resolutions of 0 to 1 in `settings`, as plot_relation does.
 void render_tiles(int threads, const TileProgress& progress);

@@ -324,6 +324,7 @@ TEST_F(RendererTest, BatchedSamplingShowsWhatSamplingPointByPointShows) {
         clear_screen(CLEAR_SCREEN);
         PointByPoint expected;
         const uint64_t reference_start = sample_point_calls;
+        RenderJob job = render_job_of(settings, relation_code);
         bool stopped = false;
         for (int16_t row = 0; row < config.pixels_down && !stopped; row = int16_t(row + c.vertical_resolution)) {
             for (int16_t col = 0; col < config.pixels_across && !stopped; col = int16_t(col + c.horizontal_resolution)) {
@@ -331,13 +332,13 @@ TEST_F(RendererTest, BatchedSamplingShowsWhatSamplingPointByPointShows) {
                 expected.samples_at_polls.push_back(taken);
                 stopped = taken >= c.stop_after_samples;
                 if (stopped) break;
-                render_block(col, row, int16_t(col + c.horizontal_resolution - 1),
+                render_block(job, col, row, int16_t(col + c.horizontal_resolution - 1),
                              int16_t(row + c.vertical_resolution - 1), CORNER_NONE, POINT_FALSE);
             }
         }
         expected.screen = screen();
-        expected.x = settings.variables[settings.horizontal_variable].value;
-        expected.y = settings.variables[settings.vertical_variable].value;
+        expected.x = job.variables[job.horizontal_variable].value;
+        expected.y = job.variables[job.vertical_variable].value;
         // When the renderer plots it, a key arriving at the first poll after
         // that many samples
         clear_screen(CLEAR_SCREEN);
@@ -398,7 +399,8 @@ TEST_F(RendererTest, SplitBlockInheritsTheCornerItSharesWithItsParent) {
     compile("x - 2.5");
     // When the block is rendered with its top-left state known
     const uint64_t before = sample_point_calls;
-    render_block(0, 1, 3, 1, CORNER_TOP_LEFT, POINT_FALSE);
+    RenderJob job = render_job_of(settings, relation_code);
+    render_block(job, 0, 1, 3, 1, CORNER_TOP_LEFT, POINT_FALSE);
     // Then it costs seven samples: the block's right pixel as top-right and
     // as bottom-right; the left quarter's right pixel twice; the right
     // quarter's left and right pixels; its one-pixel right half, handed its

@@ -1,0 +1,44 @@
+// Column and row tables of the window mapping, and the boxes of pixel blocks
+// that the exact mode proves over.
+#include "plot/pixel_coordinates.h"
+
+#include "display/display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+PixelCoordinates pixel_coordinates(int16_t width_px, int16_t height_px) {
+    return pixel_coordinates_of(0, 0, static_cast<int16_t>(width_px - 1), static_cast<int16_t>(height_px - 1));
+}
+
+PixelCoordinates pixel_coordinates_of(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    PixelCoordinates at;
+    at.left_px = left;
+    at.top_px = top;
+    for (int px = left; px <= right; ++px) at.x_of_column.push_back(get_window_coord(int16_t(px), 0).x);
+    for (int py = top; py <= bottom; ++py) at.y_of_row.push_back(get_window_coord(0, int16_t(py)).y);
+    return at;
+}
+
+// The mapping is linear, but its rounding is not promised to be monotone:
+// every column and row of the block is looked at.
+AxisBox pixel_block_box(const PixelCoordinates& at, int16_t left, int16_t top, int16_t right,
+                        int16_t bottom) {
+    const double* xs = at.x_of_column.data() - at.left_px;
+    const double* ys = at.y_of_row.data() - at.top_px;
+    AxisBox box{xs[left], xs[left], ys[top], ys[top]};
+    bool unordered = false;  // a NaN coordinate: nothing can be proven
+    for (int px = left; px <= right; ++px) {
+        unordered = unordered || std::isnan(xs[px]);
+        box.x_lo = std::min(box.x_lo, xs[px]);
+        box.x_hi = std::max(box.x_hi, xs[px]);
+    }
+    for (int py = top; py <= bottom; ++py) {
+        unordered = unordered || std::isnan(ys[py]);
+        box.y_lo = std::min(box.y_lo, ys[py]);
+        box.y_hi = std::max(box.y_hi, ys[py]);
+    }
+    if (unordered) box.x_lo = std::numeric_limits<double>::quiet_NaN();
+    return box;
+}

@@ -1,0 +1,50 @@
+// At 1 x 1 each pixel is a top-level block of one sample, polled for before
+// it, so no time is kept for in-block polls. A row's pixels are evaluated in
+// batches and each run of one state is filled at once, when the state
+// changes, at the row's end, or when a poll ends the plot.
+#include "plot/render_pass.h"
+
+#include <algorithm>
+
+namespace render_internal {
+
+void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
+    RenderJob& job = pass.job;
+    const PixelCoordinates& at = job.coordinates;
+    const double row_y = at.y_of_row[size_t(row - at.top_px)];
+    int16_t run_start = 0;
+    int16_t run_state = POINT_UNDEFINED;  // the state of the pixel taken last
+    int16_t col = 0;
+    while (col < job.width_px) {
+        // The batch's points lie side by side on one row.
+        const int points = std::min<int>(batch.size_limit, job.width_px - col);
+        const double* const xs = &at.x_of_column[size_t(col - at.left_px)];
+        std::copy(xs, xs + points, batch.x.begin());
+        std::fill_n(batch.y.begin(), points, row_y);
+        batch.count = points;
+        evaluate_batch(job, batch);
+        // Counted before each poll, as sample_point would have counted it, and
+        // stored rather than incremented so the loop keeps it in a register.
+        uint64_t samples = sample_point_calls;
+        for (int i = 0; i < points; ++i, ++col) {
+            if (poll_ends_plot(pass.polls)) {
+                if (col > 0) job.last = LastSample{true, static_cast<int16_t>(col - 1), row, run_state};
+                fill_block(pass, run_state, Block{run_start, row, static_cast<int16_t>(col - 1), row});
+                return;
+            }
+            sample_point_calls = ++samples;
+            const int16_t state = batch.state[size_t(i)];
+            if (state != run_state) {
+                if (col > run_start)
+                    fill_block(pass, run_state, Block{run_start, row, static_cast<int16_t>(col - 1), row});
+                run_start = col;
+                run_state = state;
+            }
+        }
+    }
+    const auto last_col = static_cast<int16_t>(job.width_px - 1);
+    job.last = LastSample{true, last_col, row, run_state};
+    fill_block(pass, run_state, Block{run_start, row, last_col, row});
+}
+
+}  // namespace render_internal
