@@ -2,6 +2,7 @@
 
 BUILD_DIR      ?= build/release
 TEST_BUILD_DIR ?= build/sanitize
+TSAN_BUILD_DIR ?= build/tsan
 BENCH_BUILD_DIR?= build/bench
 FUZZ_BUILD_DIR ?= build/fuzz
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
@@ -23,7 +24,7 @@ NEEDED_PACKAGES = $(PACKAGES)
 test web bench-web: NEEDED_PACKAGES = $(PACKAGES) $(WEB_PACKAGES)
 test web bench-web: NEEDED_COMMANDS = $(WEB_COMMANDS)
 
-.PHONY: all deps run test stress bench bench-web fuzz docs icons install uninstall package web web-test-packages clean
+.PHONY: all deps run test tsan tsan-build tsan-run stress bench bench-web fuzz docs icons install uninstall package web web-test-packages clean
 
 all: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
@@ -50,17 +51,36 @@ run: all
 	$(BUILD_DIR)/bin/velmora
 
 # The page is built (and the browser tests' npm packages installed) beside
-# the native build, in the background; its log is shown only when it fails.
+# the native build, in the background, and so is the ThreadSanitizer build;
+# their logs are shown only when they fail.
 test: deps
 	@mkdir -p build; \
 	( { $(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test-packages; } \
 	    >build/web.log 2>&1; echo $$? >build/web.status ) & \
+	( $(MAKE) --no-print-directory tsan-build >build/tsan.log 2>&1; echo $$? >build/tsan.status ) & \
 	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
 	  -DVELMORA_WEB_PAGE=$(abspath $(WEB_PAGE_DIR)) && \
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS); status=$$?; wait; \
 	[ $$status -eq 0 ] || exit $$status; \
-	[ "$$(cat build/web.status)" = 0 ] || { cat build/web.log; echo "the web build failed"; exit 1; }
+	[ "$$(cat build/web.status)" = 0 ] || { cat build/web.log; echo "the web build failed"; exit 1; }; \
+	[ "$$(cat build/tsan.status)" = 0 ] || { cat build/tsan.log; echo "the ThreadSanitizer build failed"; exit 1; }
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory tsan-run
+
+# The renderer's and the tiles' tests (up to nine threads at once) built
+# optimised with ThreadSanitizer, which stops at the first data race. Only
+# the two test programs and what they link are built.
+TSAN_TESTS = plot_test render_test
+tsan-build:
+	cmake -S . -B $(TSAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SDL=OFF -DVELMORA_WEB_PAGE= \
+	  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+tsan-run:
+	@for t in $(TSAN_TESTS); do \
+	  echo "== ThreadSanitizer: $$t"; \
+	  TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" $(TSAN_BUILD_DIR)/bin/$$t --gtest_brief=1 || exit 1; \
+	done
+tsan: deps tsan-build tsan-run
 
 # The suite RUNS times beside one busy loop per processor that make may use
 # (tools/stress_suite.sh starts them and ends them by their pids); lists every

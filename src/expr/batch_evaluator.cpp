@@ -2,10 +2,11 @@
 // Each step dispatches once and then loops over all lanes with the same
 // operations.h function as the single-point evaluator, so each lane gets the
 // bits a single call would give; the loops of the arithmetic, comparison and
-// logic steps vectorise. On x86-64 the lane loops are compiled twice, for the
-// baseline instruction set and for AVX2, and the loader picks the one the
-// processor runs; the wider vectors only do the same IEEE operations on more
-// lanes (floating-point contraction stays off), so no bit changes.
+// logic steps vectorise. On x86-64 the lane loops (batch_lanes.inc) are
+// compiled twice, for the baseline instruction set and for AVX2, and the
+// first batch picks the one the processor runs; the wider vectors only do
+// the same IEEE operations on more lanes (floating-point contraction stays
+// off), so no bit changes.
 
 #include "expr/expr.h"
 #include "expr/operations.h"
@@ -17,17 +18,13 @@
 #include <cstring>
 #include <utility>
 
-// Run-time choice of the widest vectors: GCC and Clang on x86-64 with the
-// loader's indirect functions. Elsewhere (the web build, other processors)
-// the baseline code alone is built.
-#if defined(__OPTIMIZE__) && defined(__x86_64__) && defined(__ELF__) && !defined(__EMSCRIPTEN__) && \
-    defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define VELMORA_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-#ifndef VELMORA_WIDE_VECTORS
-#define VELMORA_WIDE_VECTORS
+// Run-time choice of the widest vectors: GCC and Clang on x86-64, when
+// optimising. Elsewhere (the web build, other processors) the baseline code
+// alone is built.
+#if defined(__OPTIMIZE__) && defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#define VELMORA_AVX2_LANES 1
+#else
+#define VELMORA_AVX2_LANES 0
 #endif
 
 namespace {
@@ -61,153 +58,48 @@ struct LaneVariables {
     const double* of[MAX_VARIABLES];
 };
 
-#define VELMORA_LANES(statement)                                  \
-    do {                                                          \
-        for (int i = 0; i < LANES; ++i) { statement; }            \
-    } while (false)
+// The lane passes, once for the baseline instruction set and, where the
+// vectors can be wider, once more for AVX2.
+namespace baseline {
+#include "expr/batch_lanes.inc"
+}  // namespace baseline
 
-// a^k over the lanes for a small whole k (is_small_whole_power), into out:
-// whole_power lane by lane, its products vectorised; the lanes that it
-// cannot settle ask binary_result, that is pow.
-VELMORA_WIDE_VECTORS
-void whole_power_lanes(const double* a, double k, double* out) {
-    Lanes result_hi;
-    Lanes result_lo;
-    Lanes base_hi;
-    Lanes base_lo;
-    VELMORA_LANES(result_hi.v[i] = 1.0; result_lo.v[i] = 0.0; base_hi.v[i] = a[i]; base_lo.v[i] = 0.0);
-    for (unsigned e = unsigned(k);;) {
-        if (e & 1u) {
-            VELMORA_LANES(const DoubleDouble p = dd_multiply({result_hi.v[i], result_lo.v[i]}, {base_hi.v[i], base_lo.v[i]});
-                          result_hi.v[i] = p.hi; result_lo.v[i] = p.lo);
-        }
-        e >>= 1;
-        if (e == 0) break;
-        VELMORA_LANES(const DoubleDouble p = dd_multiply({base_hi.v[i], base_lo.v[i]}, {base_hi.v[i], base_lo.v[i]});
-                      base_hi.v[i] = p.hi; base_lo.v[i] = p.lo);
-    }
-    bool settled[LANES];
-    VELMORA_LANES(settled[i] = power_is_settled(result_hi.v[i], result_lo.v[i]));
-    for (int i = 0; i < LANES; ++i) out[i] = settled[i] ? result_hi.v[i] : binary_result(OPC_POW, a[i], k);
+#if VELMORA_AVX2_LANES
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2 {
+#include "expr/batch_lanes.inc"
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+using RunPasses = void (*)(const PreparedStep*, LaneVariables&, uint8_t, uint8_t, const double*, const double*,
+                           int, double*, uint8_t*);
+
+// The passes the processor runs best, chosen on the first batch. A plain
+// pointer rather than the loader's indirect functions: their resolvers run
+// before anything is set up, a sanitizer's run-time included, and crash it.
+RunPasses chosen_passes() {
+#if VELMORA_AVX2_LANES
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return avx2::run_passes;
+#endif
+    return baseline::run_passes;
 }
 
-// Runs the steps over the lanes into result. stack[0] is a placeholder so that
-// entry i of the code's stack is stack[i + 1], and the top is stack[sp].
-VELMORA_WIDE_VECTORS
-void run_lanes(const PreparedStep* steps, const LaneVariables& lv, Lanes* stack, double* result) {
-    int sp = 0;
-    for (const PreparedStep* s = steps;; ++s) {
-        double* const t = stack[sp].v;
-        const double k = s->constant;
-        const double* const v = lv.of[s->variable_index];
-        switch (s->op) {
-        case F_END: std::memcpy(result, t, sizeof(Lanes::v)); return;
-        case F_CONST: { double* u = stack[++sp].v; VELMORA_LANES(u[i] = k); break; }
-        case F_VAR: std::memcpy(stack[++sp].v, v, sizeof(Lanes::v)); break;
-#define VELMORA_UNARY_CASE(name, code, a1, a2, r1, r2)                                          \
-        case F_##name: VELMORA_LANES(t[i] = unary_result(name, t[i])); break;                  \
-        case F_##name##_V: { double* u = stack[++sp].v; VELMORA_LANES(u[i] = unary_result(name, v[i])); break; }
-        VELMORA_UNARY_OPERATORS(VELMORA_UNARY_CASE)
-#undef VELMORA_UNARY_CASE
-#define VELMORA_BINARY_CASE(name, code, a1, a2, r1, r2)                                         \
-        case F_##name: {                                                                        \
-            double* a = stack[--sp].v;                                                          \
-            VELMORA_LANES(a[i] = binary_result(name, a[i], t[i]));                              \
-            break;                                                                              \
-        }                                                                                       \
-        case F_##name##_K:                                                                      \
-            if (name == OPC_POW && is_small_whole_power(k)) whole_power_lanes(t, k, t);         \
-            else VELMORA_LANES(t[i] = binary_result(name, t[i], k));                            \
-            break;                                                                              \
-        case F_##name##_V: VELMORA_LANES(t[i] = binary_result(name, t[i], v[i])); break;        \
-        case F_##name##_VK: {                                                                   \
-            double* u = stack[++sp].v;                                                          \
-            if (name == OPC_POW && is_small_whole_power(k)) whole_power_lanes(v, k, u);         \
-            else VELMORA_LANES(u[i] = binary_result(name, v[i], k));                            \
-            break;                                                                              \
-        }                                                                                       \
-        case F_##name##_VV: {                                                                   \
-            const double* w = lv.of[s->right_variable];                                         \
-            double* u = stack[++sp].v;                                                          \
-            VELMORA_LANES(u[i] = binary_result(name, v[i], w[i]));                              \
-            break;                                                                              \
-        }                                                                                       \
-        case F_##name##_KV: { double* u = stack[++sp].v; VELMORA_LANES(u[i] = binary_result(name, k, v[i])); break; } \
-        case F_##name##_LK: VELMORA_LANES(t[i] = binary_result(name, k, t[i])); break;          \
-        case F_##name##_LV: VELMORA_LANES(t[i] = binary_result(name, v[i], t[i])); break;       \
-        case F_##name##_KEND: VELMORA_LANES(result[i] = binary_result(name, t[i], k)); return;  \
-        case F_##name##_END: {                                                                  \
-            const double* a = stack[sp - 1].v;                                                  \
-            VELMORA_LANES(result[i] = binary_result(name, a[i], t[i]));                         \
-            return;                                                                             \
-        }
-        VELMORA_BINARY_OPERATORS(VELMORA_BINARY_CASE)
-#undef VELMORA_BINARY_CASE
-#define VELMORA_COMPARED_CASE(arithmetic, comparison)                                           \
-        case F_##arithmetic##_##comparison##_KEND: {                                            \
-            const double* a = stack[sp - 1].v;                                                  \
-            VELMORA_LANES(result[i] = binary_result(comparison, binary_result(arithmetic, a[i], t[i]), k)); \
-            return;                                                                             \
-        }
-        VELMORA_COMPARED_ARITHMETIC(VELMORA_COMPARED_CASE)
-#undef VELMORA_COMPARED_CASE
-        case F_IF: {
-            sp -= 2;
-            double* c = stack[sp].v;
-            const double* yes = stack[sp + 1].v;
-            const double* no = stack[sp + 2].v;
-            VELMORA_LANES(c[i] = if_result(c[i], yes[i], no[i]));
-            break;
-        }
-        case F_DROP: --sp; break;
-        case F_DUP: stack[sp + 1] = stack[sp]; ++sp; break;
-        case F_SWAP: std::swap(stack[sp], stack[sp - 1]); break;
-        case F_RCL: stack[sp + 1] = stack[sp + 1 - s->count]; ++sp; break;
-        case F_STO: if (s->count > 1) stack[sp - s->count + 1] = stack[sp]; break;
-        case F_ROLL: roll_entries(stack + 1, sp, s->count); break;
-        default: VELMORA_LANES(result[i] = UNDEFINED); return;
-        }
-    }
-}
-
-// The passes of lanes of one call: each full pass reads its coordinates
-// where they are and leaves its values straight in values; the definedness
-// flags come from the values in one vectorised loop. A short last pass
-// follows when count is not a whole number of passes.
-VELMORA_WIDE_VECTORS
 void run_passes(const PreparedStep* steps, LaneVariables& lv, uint8_t horizontal, uint8_t vertical,
                 const double* xs, const double* ys, int count, double* values, uint8_t* undefined) {
-    // 66 KB: kept off the call stack, one per thread.
-    static thread_local Lanes stack[EVAL_STACK_SIZE + 1];
-    int first = 0;
-    for (; first + LANES <= count; first += LANES) {
-        lv.of[horizontal] = xs + first;
-        lv.of[vertical] = ys + first;
-        double* const out = values + first;
-        run_lanes(steps, lv, stack, out);
-        uint8_t* const flags = undefined + first;
-        VELMORA_LANES(flags[i] = uint8_t(std::isnan(out[i])));
-    }
-    if (first == count) return;
-    // The short pass repeats its last point, so that no lane runs on stale
-    // values (a slow operator could take long on them).
-    const int n = count - first;
-    for (int i = 0; i < LANES; ++i) {
-        const int p = first + std::min(i, n - 1);
-        lv.x.v[i] = xs[p];
-        lv.y.v[i] = ys[p];
-    }
-    lv.of[horizontal] = lv.x.v;
-    lv.of[vertical] = lv.y.v;
-    Lanes result;
-    run_lanes(steps, lv, stack, result.v);
-    for (int i = 0; i < n; ++i) {
-        values[first + i] = result.v[i];
-        undefined[first + i] = uint8_t(std::isnan(result.v[i]));
-    }
+    static const RunPasses passes = chosen_passes();
+    passes(steps, lv, horizontal, vertical, xs, ys, count, values, undefined);
 }
-
-#undef VELMORA_LANES
 
 // The points one at a time by evaluate_point, on a copy of the variables.
 void points_one_at_a_time(const RelationCode& code, const Variable* variables, uint8_t horizontal,

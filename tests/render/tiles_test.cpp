@@ -88,6 +88,7 @@ TEST_F(TilesPictureTest, TilesOnAnyThreadsDrawWhatOnePlotDraws) {
         {"x^2 + y^2 < 16", 640, 480, 16, 12, FLAG_SHOW_AXIS},
         {"sqrt(x) > y", 333, 257, 1, 1, FLAG_SHOW_AXIS},
         {"j_0(sqrt(x^2 + y^2)) > y / 10", 2100, 90, 0, 0, 0},
+        {"x^2 + y^2 < 16 or floor(x) = floor(y)", 700, 300, 24, 20, FLAG_SHOW_AXIS | FLAG_EXACT},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.relation);
