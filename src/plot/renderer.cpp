@@ -1,5 +1,7 @@
-// The relation renderer's entry points: the job built from the interactive
-// program's settings, a whole plot with its polls, one block, one sample.
+// The relation renderer's entry points: a job built from a settings record,
+// a whole plot of a job with its polls, one block, one sample. Nothing here
+// or in the renderers below reads or writes a global of the program: the
+// job holds it all (plot_of_settings.cpp hands over velmora's own).
 // The screen is cut into blocks of the job's resolutions and each row of
 // top-level blocks goes to one of three renderers: blocks split into
 // quarters (block_renderer.cpp), at 1 x 1 rows of pixels
@@ -7,7 +9,6 @@
 // (exact_renderer.cpp).
 #include "plot/plot.h"
 
-#include "console/input.h"
 #include "display/display.h"
 #include "expr/expr.h"
 #include "plot/render_pass.h"
@@ -76,19 +77,4 @@ void plot_relation(RenderJob& job) {
         job.variables[job.horizontal_variable].value = at.x_of_column[size_t(job.last.px - at.left_px)];
         job.variables[job.vertical_variable].value = at.y_of_row[size_t(job.last.py - at.top_px)];
     }
-}
-
-void plot_relation() {
-    // The key or click that asked for the plot must not stop it.
-    flush_input();
-    if (settings.horizontal_resolution == 0) settings.horizontal_resolution = 1;
-    if (settings.vertical_resolution == 0) settings.vertical_resolution = 1;
-    RenderJob job = render_job_of(settings, relation_code);
-    plot_relation(job);
-    // What the system keeps of a plot: the axis variables at the last point
-    // sampled, and whether that point was undefined.
-    if (!job.last.taken) return;
-    settings.variables[settings.horizontal_variable].value = job.variables[job.horizontal_variable].value;
-    settings.variables[settings.vertical_variable].value = job.variables[job.vertical_variable].value;
-    evaluation_error = job.last.state == POINT_UNDEFINED ? EVALUATION_UNDEFINED : 0;
 }
