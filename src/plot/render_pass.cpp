@@ -29,13 +29,6 @@ Block clipped(const RenderJob& job, Block b) {
     return b;
 }
 
-bool poll_ends_plot(PollTimer& polls) {
-    int16_t mouse_x = 0;
-    int16_t mouse_y = 0;
-    polls.stopped = poll_input(&mouse_x, &mouse_y) != 0;
-    return polls.stopped;
-}
-
 bool poll_input_timed(PollTimer& polls) {
     if (poll_ends_plot(polls)) return true;
     polls.last_poll_ms = polls.last_read_ms = pc::clock_ms(pc::machine());
@@ -69,11 +62,6 @@ int16_t sample(RenderPass& pass, int16_t px, int16_t py) {
     return state;
 }
 
-int16_t state_of(double value, bool undefined) {
-    const int16_t state = value > 0.0 ? POINT_TRUE : POINT_FALSE;
-    return undefined ? POINT_UNDEFINED : state;
-}
-
 void evaluate_batch(const RenderJob& job, PointBatch& batch) {
     const uint32_t start_ms = pc::clock_ms(pc::machine());
     evaluate_relation_batch(*job.code, job.variables, job.horizontal_variable, job.vertical_variable,
@@ -83,16 +71,6 @@ void evaluate_batch(const RenderJob& job, PointBatch& batch) {
         batch.state[size_t(i)] = state_of(batch.value[size_t(i)], batch.undefined[size_t(i)] != 0);
     const uint32_t spent_ms = pc::clock_ms(pc::machine()) - start_ms;
     batch.size_limit = spent_ms == 0 ? std::min(batch.size_limit * 2, MAX_BATCH_POINTS) : 1;
-}
-
-void fill_block(RenderPass& pass, int16_t state, const Block& b) {
-    if (state == POINT_UNDEFINED) return;
-    const uint8_t* mask = state == POINT_TRUE ? TRUE_FILL_MASK : FALSE_FILL_MASK;
-    if (mask != pass.fill_mask) {
-        set_fill_mask(mask);
-        pass.fill_mask = mask;
-    }
-    rectangle(RECT_FILL, b.left, b.top, b.right, b.bottom);
 }
 
 }  // namespace render_internal

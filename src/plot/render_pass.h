@@ -4,6 +4,8 @@
 // split into quarters. Private to plot/.
 #pragma once
 
+#include "console/input.h"
+#include "display/display.h"
 #include "plot/plot.h"
 #include "plot/render_job.h"
 
@@ -68,8 +70,14 @@ struct Corners {
 // The block cut down to the job's screen.
 Block clipped(const RenderJob& job, Block b);
 
-// Polls the input; true when a key or click ends the plot.
-bool poll_ends_plot(PollTimer& polls);
+// Polls the input; true when a key or click ends the plot. Inline, as the
+// other small steps below: at 1 x 1 they run for every pixel.
+inline bool poll_ends_plot(PollTimer& polls) {
+    int16_t mouse_x = 0;
+    int16_t mouse_y = 0;
+    polls.stopped = poll_input(&mouse_x, &mouse_y) != 0;
+    return polls.stopped;
+}
 // Polls the input before a block that may sample inside it; the in-block
 // time starts here. True when a key or click ends the plot.
 bool poll_input_timed(PollTimer& polls);
@@ -80,13 +88,24 @@ void count_samples(PollTimer& polls, int samples);
 int16_t sample(RenderPass& pass, int16_t px, int16_t py);
 // The state of an evaluation's result; an unordered comparison (NaN) is
 // not greater, so it counts as false.
-int16_t state_of(double value, bool undefined);
+inline int16_t state_of(double value, bool undefined) {
+    const int16_t state = value > 0.0 ? POINT_TRUE : POINT_FALSE;
+    return undefined ? POINT_UNDEFINED : state;
+}
 // Evaluates the gathered points into batch.state; the batch size adapts to
 // how long this took on the machine's clock.
 void evaluate_batch(const RenderJob& job, PointBatch& batch);
 
 // Fills the block with the texture of state; undefined blocks stay as they are.
-void fill_block(RenderPass& pass, int16_t state, const Block& b);
+inline void fill_block(RenderPass& pass, int16_t state, const Block& b) {
+    if (state == POINT_UNDEFINED) return;
+    const uint8_t* mask = state == POINT_TRUE ? TRUE_FILL_MASK : FALSE_FILL_MASK;
+    if (mask != pass.fill_mask) {
+        set_fill_mask(mask);
+        pass.fill_mask = mask;
+    }
+    rectangle(RECT_FILL, b.left, b.top, b.right, b.bottom);
+}
 
 // The non-empty quarters of a block split at the floor of its middle, in
 // the order they are rendered, each with the corner it shares with the
