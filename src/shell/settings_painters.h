@@ -59,9 +59,7 @@ void clear_marker_cells();
 // Writes MARKER_CHAR at the item's marker cell (nothing for an unknown item).
 void paint_marker(int16_t section, int16_t item);
 
-// The message for a parser's error code in a notation; unknown codes give
-// the notation's "unknown error".
-const char* parse_error_message(bool rpn, int16_t code);
-// Makes the function section current, beeps, shows the message of the last
-// parser error alone on the screen until a key or click, then repaints.
-void show_parse_error();
+// Makes the function section current, beeps, shows the message of the
+// parser error code (of the settings' notation) alone on the screen until a
+// key or click, then repaints.
+void show_parse_error(int16_t code);

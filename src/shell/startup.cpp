@@ -26,7 +26,6 @@ namespace {
 // Plotting modes in order of preference: VGA, EGA monochrome, CGA, Hercules.
 constexpr int16_t PLOTTING_MODES[] = {17, 15, 6, 8};
 constexpr int16_t CGA_MODE = 6;
-constexpr int16_t SETTINGS_RESOLUTION_DIVISOR = 40;
 
 constexpr const char* MESSAGE_MODE_REFUSED =
     "Unable to set indicated video mode.\nPress any key to continue.\n";
