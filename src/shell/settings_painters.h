@@ -8,7 +8,12 @@
 //   clear_marker_cells(); paint_marker(SECTION_AREA, ITEM_X_MAX);
 #pragma once
 
+#include "display/display.h"
+
 #include <cstdint>
+
+// The 80 x 25 text mode the settings screen and its commands' prompts use.
+inline constexpr int16_t SETTINGS_TEXT_MODE = MODE_TEXT_80X25;
 
 // The mark of the current item, written in the cell just left of it.
 inline constexpr char MARKER_CHAR = 0x10;

@@ -24,7 +24,6 @@ SettingsScreenState settings_screen;
 
 namespace {
 
-constexpr int16_t SETTINGS_TEXT_MODE = 3;
 constexpr int16_t LEFT_BUTTON = 0;
 
 // Largest items of the sections, the variables' being the variable count.
