@@ -36,6 +36,14 @@ inline constexpr int16_t MODE_640X350_MONOCHROME = 15;
 using pc::MEMORY_SURFACE_MAX_PX;
 using pc::MODE_MEMORY_SURFACE;
 
+// A pixel rectangle, its edges inclusive.
+struct ScreenRect {
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t right = 0;
+    int16_t bottom = 0;
+};
+
 struct VideoConfig {
     int16_t pixels_across = 0;  // 0 in text modes
     int16_t pixels_down = 0;
