@@ -1,7 +1,7 @@
 // Text and PNG snapshots of the adapter's picture.
 #include "frontend/headless/snapshot.h"
 
-#include "frontend/utf8.h"
+#include "pc/utf8.h"
 #include "pc/codepage437.h"
 
 #include <csetjmp>
