@@ -14,7 +14,6 @@
 
 namespace {
 
-
 using CommandHandler = void (*)(int16_t item, char* file_name);
 
 void show_last_picture(int16_t, char*) {
