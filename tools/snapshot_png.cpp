@@ -6,7 +6,7 @@
 //
 //   snapshot_png settings.txt settings.png
 //   snapshot_png plot.png plot-4x3.png
-#include "frontend/utf8.h"
+#include "pc/utf8.h"
 #include "pc/codepage437.h"
 #include "pc/video.h"
 

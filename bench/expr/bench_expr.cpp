@@ -152,7 +152,7 @@ struct Contest {
 bool compile_ours(const BenchRelation& r, RelationCode& code, Variable* variables, uint8_t& count) {
     char text[MAX_RELATION_TEXT + 1] = {};
     std::strncpy(text, r.text, MAX_RELATION_TEXT);
-    return (r.rpn ? parse_rpn(text, code, variables, count) : parse_algebraic(text, code, variables, count)) != nullptr;
+    return compile_relation(r.rpn ? Notation::RPN : Notation::ALGEBRAIC, text, code, variables, count) == COMPILE_OK;
 }
 
 bool set_up(Contest& c, const BenchRelation& r) {

@@ -50,8 +50,7 @@ int fuzz_exact_input(const uint8_t* data, size_t size) {
     std::strcpy(variables[0].name, "x");
     std::strcpy(variables[1].name, "y");
     uint8_t count = 2;
-    const bool ok = (rpn ? parse_rpn(text, code, variables, count)
-                         : parse_algebraic(text, code, variables, count)) != nullptr;
+    const bool ok = compile_relation(rpn ? Notation::RPN : Notation::ALGEBRAIC, text, code, variables, count) == COMPILE_OK;
     if (!ok) return 0;
     for (int i = 2; i < MAX_VARIABLES; ++i) variables[i].value = others;
 

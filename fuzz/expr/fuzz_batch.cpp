@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static RelationCode code;
     Variable variables[MAX_VARIABLES] = {};
     uint8_t count = 0;
-    const bool ok = (rpn ? parse_rpn(field, code, variables, count) : parse_algebraic(field, code, variables, count)) != nullptr;
+    const bool ok = compile_relation(rpn ? Notation::RPN : Notation::ALGEBRAIC, field, code, variables, count) == COMPILE_OK;
     check_compile(code, variables, count, ok);
     if (!ok) return 0;
     for (int v = 0; v < MAX_VARIABLES; ++v) variables[v].value = FIXED[size_t(v) % 7];

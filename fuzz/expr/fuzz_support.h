@@ -53,7 +53,7 @@ inline void fuzz_relation(const uint8_t* data, size_t size, bool rpn, const doub
     static RelationCode code;
     Variable variables[MAX_VARIABLES] = {};
     uint8_t count = 0;
-    const bool ok = (rpn ? parse_rpn(field, code, variables, count) : parse_algebraic(field, code, variables, count)) != nullptr;
+    const bool ok = compile_relation(rpn ? Notation::RPN : Notation::ALGEBRAIC, field, code, variables, count) == COMPILE_OK;
     check_compile(code, variables, count, ok);
     if (!ok) return;
     static const double FIXED[] = {0.0, -1.0, 0.5, 2.0, 1e308, -1e-310};

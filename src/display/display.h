@@ -17,6 +17,8 @@
 // Text positions are (row, column) counted from 1 within the text window.
 #pragma once
 
+#include "pc/video.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,10 +26,23 @@
 // --- modes and configuration -------------------------------------------------
 
 inline constexpr int16_t MODE_DEFAULT = -1;  // the mode in effect at start-up
-// A two-colour picture in memory of any size, shown on no screen; entered by
-// set_memory_surface, never by set_video_mode.
-inline constexpr int16_t MODE_MEMORY_SURFACE = 0x100;
-inline constexpr int16_t MEMORY_SURFACE_MAX_PX = 16384;
+// The adapter's modes that the programs name by their use.
+inline constexpr int16_t MODE_TEXT_80X25 = 3;
+inline constexpr int16_t MODE_640X200 = 6;
+// Two colours, its picture in planes 0 and 1 of the four.
+inline constexpr int16_t MODE_640X350_MONOCHROME = 15;
+// A two-colour picture in memory of any size up to MEMORY_SURFACE_MAX_PX a
+// side, shown on no screen; entered by set_memory_surface, never by set_video_mode.
+using pc::MEMORY_SURFACE_MAX_PX;
+using pc::MODE_MEMORY_SURFACE;
+
+// A pixel rectangle, its edges inclusive.
+struct ScreenRect {
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t right = 0;
+    int16_t bottom = 0;
+};
 
 struct VideoConfig {
     int16_t pixels_across = 0;  // 0 in text modes

@@ -14,11 +14,8 @@ namespace {
 // own keep their settings apart (see save_display_settings).
 thread_local DisplayState the_state;
 
-// Mode 15 keeps its picture in planes 0 and 1 of the four.
-constexpr int TWO_PLANE_MODE = 15;
-
 uint8_t pixel_mask_for(const pc::VideoModeInfo& info) {
-    if (info.planar && info.mode == TWO_PLANE_MODE) return 0x03;
+    if (info.planar) return static_cast<uint8_t>((1u << info.picture_planes) - 1u);
     const int bits = info.bits_per_pixel > 0 && info.bits_per_pixel < 8 ? info.bits_per_pixel : 8;
     return static_cast<uint8_t>((1u << bits) - 1u);
 }

@@ -17,12 +17,7 @@
 namespace display_internal {
 
 // Inclusive pixel or cell rectangle; empty when right < left or bottom < top.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = -1;
-    int bottom = -1;
-};
+using Rect = pc::PixelRect;
 
 inline bool rect_empty(const Rect& r) { return r.right < r.left || r.bottom < r.top; }
 

@@ -57,7 +57,6 @@ int16_t set_video_mode(int16_t mode) {
 }
 
 int16_t set_memory_surface(int16_t width_px, int16_t height_px) {
-    static_assert(MODE_MEMORY_SURFACE == pc::MEMORY_SURFACE_MODE && MEMORY_SURFACE_MAX_PX == pc::MEMORY_SURFACE_MAX_PX);
     if (!pc::video_set_memory_surface(video(), width_px, height_px)) return 0;
     DisplayState& s = state();
     reset_state(s);

@@ -95,8 +95,7 @@ void fill_rect(const DisplayState& s, Rect r, const Rect& clip, uint8_t colour,
     colour = static_cast<uint8_t>(colour & s.pixel_mask);
     if (packed_1bpp(v)) {
         // A memory surface may hold one tile only: the rest takes no writes.
-        const pc::PixelRect stored = pc::video_stored_rect(v);
-        r = intersect(r, Rect{stored.left, stored.top, stored.right, stored.bottom});
+        r = intersect(r, pc::video_stored_rect(v));
         if (!rect_empty(r)) fill_rect_1bpp(v, r, colour, mask, mode);
     } else {
         for (int y = r.top; y <= r.bottom; ++y) {

@@ -223,6 +223,141 @@ CodeCell* fail(int16_t code) {
     return nullptr;
 }
 
+// What a part of the pass returns when the text may go on.
+constexpr int16_t PART_READ = 0;
+
+// The signs before an operand: "+" is ignored, "-" toggles the negation of
+// the exponent right after a "^", otherwise of the term.
+void read_signs(TextCursor& in, PendingLevel& l) {
+    for (;;) {
+        skip_blanks(in);
+        const char c = char_at(in, in.position);
+        if (c == '-')
+            l.pending ^= (l.pending & PENDING_POWER) ? NEGATE_EXPONENT : NEGATE_TERM;
+        else if (c != '+')
+            return;
+        ++in.position;
+    }
+}
+
+// A name read as an operand: a function, whose "(" opens a level (opened is
+// set), a named constant, or a variable, entered into the table when new.
+// Returns PART_READ or the error code.
+int16_t read_named_operand(AlgebraicParse& p, std::string_view name, Variable* variables, uint8_t& count,
+                           bool& opened) {
+    PendingLevel& l = p.levels[size_t(p.level)];
+    TextCursor& in = p.cursor;
+    l.item_kind = ITEM_NAME;
+    if (const OperatorInfo* function = find_algebraic_function(name)) {
+        l.item_kind = function->opcode;
+        l.function_code = function->code;
+        skip_blanks(in);
+        if (char_at(in, in.position) != '(') return ALGEBRAIC_PARENTHESIS_EXPECTED;
+        ++in.position;
+        if (!open_level(p)) return ALGEBRAIC_TOO_DEEP;
+        opened = true;
+        return PART_READ;
+    }
+    if (double constant = 0.0; find_named_constant(name, constant)) {
+        emit_constant(p, constant);
+        l.item_kind = ITEM_VALUE;
+        return PART_READ;
+    }
+    int index = find_variable(variables, count, name);
+    if (index < 0) {
+        if (count >= MAX_VARIABLES) return ALGEBRAIC_TOO_MANY_VARIABLES;
+        // A 20-character name does not fit the name field.
+        if (name.size() > size_t(MAX_VARIABLE_NAME)) return ALGEBRAIC_UNEXPECTED_ARGUMENT;
+        index = add_variable(variables, count, name);
+    }
+    emit_variable(p, index);
+    return PART_READ;
+}
+
+// The operand after the signs: a number, a name, or an opening parenthesis
+// (opened is set when a level was opened). Returns PART_READ or the error.
+int16_t read_operand(AlgebraicParse& p, Variable* variables, uint8_t& count, bool& opened) {
+    TextCursor& in = p.cursor;
+    if (char_at(in, in.position) == '(') {
+        ++in.position;
+        if (!open_level(p)) return ALGEBRAIC_TOO_DEEP;
+        opened = true;
+        return PART_READ;
+    }
+    if (const int length = scan_number(in, in.position, false); length > 0) {
+        emit_constant(p, number_value(in, in.position, length));
+        in.position += length;
+        p.levels[size_t(p.level)].item_kind = ITEM_VALUE;
+        return PART_READ;
+    }
+    if (const std::string_view name = read_name(in); !name.empty())
+        return read_named_operand(p, name, variables, count, opened);
+    return p.cell_count > 0 || !at_end(in) ? ALGEBRAIC_UNEXPECTED_ARGUMENT : ALGEBRAIC_NO_FUNCTION;
+}
+
+// Closing parentheses and postfix "!" after an operand. Returns PART_READ or
+// the error.
+int16_t read_closers(AlgebraicParse& p) {
+    TextCursor& in = p.cursor;
+    for (;;) {
+        skip_blanks(in);
+        const char next = char_at(in, in.position);
+        if (next == ')') {
+            ++in.position;
+            flush_or(p, p.levels[size_t(p.level)]);
+            if (call_lacks_arguments(p, p.level)) return ALGEBRAIC_COMMA_EXPECTED;
+            if (p.level == 0) return ALGEBRAIC_UNMATCHED_PARENTHESIS;
+            --p.level;
+        } else if (next == '!') {
+            ++in.position;
+            emit(p, OP_UNARY, OPC_FACT);
+        } else {
+            return PART_READ;
+        }
+    }
+}
+
+// An operator, a comma, an implied multiplication, or the end of the text
+// (text_ended is set). Returns PART_READ or the error.
+int16_t read_operator(AlgebraicParse& p, bool& text_ended) {
+    TextCursor& in = p.cursor;
+    PendingLevel& l = p.levels[size_t(p.level)];
+    skip_blanks(in);
+    if (char_at(in, in.position) == ',') {
+        ++in.position;
+        flush_or(p, l);
+        if (!call_lacks_arguments(p, p.level)) return ALGEBRAIC_UNEXPECTED_COMMA;
+        ++l.comma_count;
+        return PART_READ;
+    }
+    if (const InfixOperator* op = read_infix(in)) {
+        op->flush(p, l);
+        record_infix(l, *op);
+        return PART_READ;
+    }
+    if (!at_end(in)) {
+        flush_product(p, l);
+        l.product_op = OPC_MUL;
+        return PART_READ;
+    }
+    text_ended = true;
+    return PART_READ;
+}
+
+// At the end of the text: closes what is still open, innermost first, and
+// ends the code. Returns PART_READ or the error.
+int16_t finish_code(AlgebraicParse& p, const RelationCode& code) {
+    for (int open = p.level; open >= 1; --open) {
+        flush_or(p, p.levels[size_t(open)]);
+        if (call_lacks_arguments(p, open)) return ALGEBRAIC_COMMA_EXPECTED;
+    }
+    flush_or(p, p.levels[0]);
+    if (p.out_of_cells) return ALGEBRAIC_UNEXPECTED_ARGUMENT;
+    p.cells[p.cell_count] = CodeCell{};
+    if (greatest_stack_depth(code) > EVAL_STACK_SIZE) return ALGEBRAIC_UNEXPECTED_ARGUMENT;
+    return PART_READ;
+}
+
 }  // namespace
 
 CodeCell* parse_algebraic(char* text, RelationCode& code, Variable* variables, uint8_t& count) {
@@ -231,113 +366,17 @@ CodeCell* parse_algebraic(char* text, RelationCode& code, Variable* variables, u
     AlgebraicParse p;
     p.cursor = make_cursor(text);
     p.cells = code.cells;
-    TextCursor& in = p.cursor;
-
-    for (;;) {
+    // One pass per operand: its signs, itself, its closers, what follows it.
+    for (bool text_ended = false; !text_ended;) {
         if (p.out_of_cells) return fail(ALGEBRAIC_UNEXPECTED_ARGUMENT);
-        PendingLevel* l = &p.levels[size_t(p.level)];
-
-        // Signs: "+" is ignored, "-" toggles the negation of the exponent
-        // right after a "^", otherwise of the term.
-        for (;;) {
-            skip_blanks(in);
-            const char c = char_at(in, in.position);
-            if (c == '-')
-                l->pending ^= (l->pending & PENDING_POWER) ? NEGATE_EXPONENT : NEGATE_TERM;
-            else if (c != '+')
-                break;
-            ++in.position;
-        }
-
-        const char c = char_at(in, in.position);
-        if (c == '(') {
-            ++in.position;
-            if (!open_level(p)) return fail(ALGEBRAIC_TOO_DEEP);
-            continue;
-        }
-        if (const int length = scan_number(in, in.position, false); length > 0) {
-            emit_constant(p, number_value(in, in.position, length));
-            in.position += length;
-            l->item_kind = ITEM_VALUE;
-        } else if (const std::string_view name = read_name(in); !name.empty()) {
-            l->item_kind = ITEM_NAME;
-            double constant = 0.0;
-            if (const OperatorInfo* function = find_algebraic_function(name)) {
-                l->item_kind = function->opcode;
-                l->function_code = function->code;
-                skip_blanks(in);
-                if (char_at(in, in.position) != '(') return fail(ALGEBRAIC_PARENTHESIS_EXPECTED);
-                ++in.position;
-                if (!open_level(p)) return fail(ALGEBRAIC_TOO_DEEP);
-                continue;
-            }
-            if (find_named_constant(name, constant)) {
-                emit_constant(p, constant);
-                l->item_kind = ITEM_VALUE;
-            } else {
-                int index = find_variable(variables, count, name);
-                if (index < 0) {
-                    if (count >= MAX_VARIABLES) return fail(ALGEBRAIC_TOO_MANY_VARIABLES);
-                    // A 20-character name does not fit the name field.
-                    if (name.size() > size_t(MAX_VARIABLE_NAME)) return fail(ALGEBRAIC_UNEXPECTED_ARGUMENT);
-                    index = add_variable(variables, count, name);
-                }
-                emit_variable(p, index);
-            }
-        } else {
-            const bool nothing_left = at_end(in);
-            return fail(p.cell_count > 0 || !nothing_left ? ALGEBRAIC_UNEXPECTED_ARGUMENT
-                                                          : ALGEBRAIC_NO_FUNCTION);
-        }
-
-        // Closing parentheses and postfix "!".
-        for (;;) {
-            skip_blanks(in);
-            const char next = char_at(in, in.position);
-            if (next == ')') {
-                ++in.position;
-                flush_or(p, p.levels[size_t(p.level)]);
-                if (call_lacks_arguments(p, p.level)) return fail(ALGEBRAIC_COMMA_EXPECTED);
-                if (p.level == 0) return fail(ALGEBRAIC_UNMATCHED_PARENTHESIS);
-                --p.level;
-            } else if (next == '!') {
-                ++in.position;
-                emit(p, OP_UNARY, OPC_FACT);
-            } else {
-                break;
-            }
-        }
-        l = &p.levels[size_t(p.level)];
-
-        // An operator, a comma, an implied multiplication or the end.
-        skip_blanks(in);
-        if (char_at(in, in.position) == ',') {
-            ++in.position;
-            flush_or(p, *l);
-            if (!call_lacks_arguments(p, p.level)) return fail(ALGEBRAIC_UNEXPECTED_COMMA);
-            ++l->comma_count;
-            continue;
-        }
-        if (const InfixOperator* op = read_infix(in)) {
-            op->flush(p, *l);
-            record_infix(*l, *op);
-            continue;
-        }
-        if (!at_end(in)) {
-            flush_product(p, *l);
-            l->product_op = OPC_MUL;
-            continue;
-        }
-        // End of text: close what is still open, innermost first.
-        for (int open = p.level; open >= 1; --open) {
-            flush_or(p, p.levels[size_t(open)]);
-            if (call_lacks_arguments(p, open)) return fail(ALGEBRAIC_COMMA_EXPECTED);
-        }
-        flush_or(p, p.levels[0]);
-        if (p.out_of_cells) return fail(ALGEBRAIC_UNEXPECTED_ARGUMENT);
-        p.cells[p.cell_count] = CodeCell{};
-        if (greatest_stack_depth(code) > EVAL_STACK_SIZE) return fail(ALGEBRAIC_UNEXPECTED_ARGUMENT);
-        prepare_relation(code);
-        return code.cells;
+        read_signs(p.cursor, p.levels[size_t(p.level)]);
+        bool opened = false;
+        if (const int16_t error = read_operand(p, variables, count, opened); error != PART_READ) return fail(error);
+        if (opened) continue;
+        if (const int16_t error = read_closers(p); error != PART_READ) return fail(error);
+        if (const int16_t error = read_operator(p, text_ended); error != PART_READ) return fail(error);
     }
+    if (const int16_t error = finish_code(p, code); error != PART_READ) return fail(error);
+    prepare_relation(code);
+    return code.cells;
 }

@@ -110,10 +110,9 @@ int main(int argc, char** argv) {
     static RelationCode code;
     Variable variables[MAX_VARIABLES] = {};
     uint8_t count = 0;
-    const bool compiled = options.rpn ? parse_rpn(text, code, variables, count) != nullptr
-                                      : parse_algebraic(text, code, variables, count) != nullptr;
-    if (!compiled) {
-        std::puts(options.rpn ? rpn_error_message(rpn_error) : algebraic_error_message(algebraic_error));
+    const Notation notation = options.rpn ? Notation::RPN : Notation::ALGEBRAIC;
+    if (const int16_t error = compile_relation(notation, text, code, variables, count); error != COMPILE_OK) {
+        std::puts(compile_error_message(notation, error));
         return EXIT_COMPILE_ERROR;
     }
     for (int i = options.text_arg + 1; i < argc; ++i) {

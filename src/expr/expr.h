@@ -2,7 +2,8 @@
 // RelationCode with either parser, and evaluate it at a point.
 //
 //   RelationCode code;
-//   if (!parse_algebraic(text, code, variables, count)) show(algebraic_error_message(algebraic_error));
+//   const int16_t error = compile_relation(Notation::ALGEBRAIC, text, code, variables, count);
+//   if (error != COMPILE_OK) show(compile_error_message(Notation::ALGEBRAIC, error));
 //   double v = evaluate_relation(code, variables);
 //   bool undefined = evaluation_error != 0;
 //
@@ -62,6 +63,16 @@ inline constexpr int EVAL_STACK_SIZE = 128;
 CodeCell* parse_algebraic(char* text, RelationCode& code, Variable* variables, uint8_t& count);
 CodeCell* parse_rpn(char* text, RelationCode& code, Variable* variables, uint8_t& count);
 
+// The notation a relation's text is written in: which parser reads it.
+enum class Notation : uint8_t { ALGEBRAIC, RPN };
+
+// What compile_relation returns when the text compiled.
+inline constexpr int16_t COMPILE_OK = 0;
+
+// The notation's parser (the same contract as parse_algebraic and parse_rpn).
+// Returns COMPILE_OK, or the error code, which the parser also leaves in its global.
+int16_t compile_relation(Notation notation, char* text, RelationCode& code, Variable* variables, uint8_t& count);
+
 // Runs code over the variables' current values; evaluation_error tells whether
 // the result is defined. A variable holding a NaN counts as undefined.
 double evaluate_relation(const RelationCode& code, const Variable* variables);
@@ -100,3 +111,5 @@ double factorial(double x);
 // Codes outside the table give the notation's "unknown error" message.
 const char* algebraic_error_message(int16_t code);
 const char* rpn_error_message(int16_t code);
+// The same for a compile_relation error of the notation.
+const char* compile_error_message(Notation notation, int16_t code);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int16_t MONOCHROME_PLANAR_MODE = 15;  // its picture is in plane rows 0 and 1
 constexpr int SCREEN_PLANES = 4;
 
 int packed_row_bytes(const PcxRowPlan& plan) { return (plan.width * plan.screen_bits + 7) / 8; }
@@ -61,7 +60,7 @@ void one_plane_to_planar(PcxDecoder& d, const PcxRowPlan& plan, uint8_t* row) {
     const int bits = plan.file_bits;
     const int per_byte = 8 / bits;
     const int plane_bytes = plane_row_bytes(plan);
-    const bool monochrome = plan.mode == MONOCHROME_PLANAR_MODE;
+    const bool monochrome = plan.mode == MODE_640X350_MONOCHROME;
     const uint32_t useful = uint32_t((plan.width * bits + 7) / 8);
     walk_line(d, 1, plan.bytes_per_line, useful, [&](uint32_t, uint32_t index, uint8_t value) {
         for (int k = 0; k < per_byte; ++k) {
@@ -93,7 +92,7 @@ void planes_to_packed(PcxDecoder& d, const PcxRowPlan& plan, uint8_t* row) {
 // bytes (bytes per line beyond the row) never shift the planes that follow.
 void planes_to_planar(PcxDecoder& d, const PcxRowPlan& plan, uint8_t* row) {
     const int plane_bytes = plane_row_bytes(plan);
-    const bool monochrome = plan.mode == MONOCHROME_PLANAR_MODE;
+    const bool monochrome = plan.mode == MODE_640X350_MONOCHROME;
     walk_line(d, plan.file_planes, plan.bytes_per_line, uint32_t(plane_bytes),
               [&](uint32_t plane, uint32_t index, uint8_t value) {
                   if (monochrome) {

@@ -52,7 +52,7 @@ void put_triples(uint8_t* at, const Triple* triples, int count) {
 }
 
 struct Region {
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ScreenRect area{};
     uint16_t row_bytes = 0;       // of one plane, unpadded
     uint16_t bytes_per_line = 0;  // of one plane, even
 };
@@ -64,10 +64,10 @@ std::array<uint8_t, PCX_HEADER_SIZE> build_header(const VideoConfig& config, con
     h[PCX_AT_VERSION] = PCX_VERSION;
     h[PCX_AT_ENCODING] = PCX_ENCODING_RLE;
     h[PCX_AT_BITS] = format.bits_per_pixel;
-    pcx_put_word(&h[PCX_AT_X_MIN], uint16_t(r.x1));
-    pcx_put_word(&h[PCX_AT_Y_MIN], uint16_t(r.y1));
-    pcx_put_word(&h[PCX_AT_X_MAX], uint16_t(r.x2));
-    pcx_put_word(&h[PCX_AT_Y_MAX], uint16_t(r.y2));
+    pcx_put_word(&h[PCX_AT_X_MIN], uint16_t(r.area.left));
+    pcx_put_word(&h[PCX_AT_Y_MIN], uint16_t(r.area.top));
+    pcx_put_word(&h[PCX_AT_X_MAX], uint16_t(r.area.right));
+    pcx_put_word(&h[PCX_AT_Y_MAX], uint16_t(r.area.bottom));
     pcx_put_word(&h[PCX_AT_H_RESOLUTION], uint16_t(config.pixels_across / HORIZONTAL_RESOLUTION_DIVISOR));
     pcx_put_word(&h[PCX_AT_V_RESOLUTION], uint16_t(config.pixels_down / VERTICAL_RESOLUTION_DIVISOR));
     h[PCX_AT_PLANES] = format.planes;
@@ -106,7 +106,7 @@ std::array<uint8_t, PCX_TRAILER_SIZE> build_trailer(const VideoConfig& config) {
 // plane row), four for the others.
 void capture_line(const Region& r, const PcxModeFormat& format, int16_t y, std::vector<uint8_t>& image,
                   uint8_t* line) {
-    get_image(r.x1, y, r.x2, y, image.data());
+    get_image(r.area.left, y, r.area.right, y, image.data());
     std::memset(line, 0, size_t(format.planes) * r.bytes_per_line);
     for (size_t p = 0; p < format.planes; ++p)
         std::memcpy(line + p * r.bytes_per_line, &image[4 + p * r.row_bytes], r.row_bytes);
@@ -119,7 +119,7 @@ bool write_image(pc::Machine& m, pc::SafeWrite& w, const Region& r, const PcxMod
     std::vector<uint8_t> image(4 + size_t(format.planar_screen ? 4 : 1) * r.row_bytes);
     std::vector<uint8_t> line(line_size);
     std::vector<uint8_t> coded(2 * line_size);
-    for (int16_t y = r.y1; y <= r.y2; ++y) {
+    for (int16_t y = r.area.top; y <= r.area.bottom; ++y) {
         capture_line(r, format, y, image, line.data());
         // One plane or four, a line's bytes are coded as one sequence.
         const size_t coded_size = pcx_encode(line.data(), line_size, coded.data());
@@ -132,13 +132,13 @@ bool write_image(pc::Machine& m, pc::SafeWrite& w, const Region& r, const PcxMod
 // False when nothing of the rectangle is on the screen.
 bool plan_region(const VideoConfig& config, const PcxModeFormat& format, int16_t x1, int16_t y1, int16_t x2,
                  int16_t y2, Region* r) {
-    r->x1 = std::max<int16_t>(std::min(x1, x2), 0);
-    r->y1 = std::max<int16_t>(std::min(y1, y2), 0);
-    r->x2 = std::min<int16_t>(std::max(x1, x2), int16_t(config.pixels_across - 1));
-    r->y2 = std::min<int16_t>(std::max(y1, y2), int16_t(config.pixels_down - 1));
-    if (format.align_x) r->x1 = int16_t(r->x1 & ~7);
-    if (r->x1 > r->x2 || r->y1 > r->y2) return false;
-    const int width = r->x2 - r->x1 + 1;
+    r->area.left = std::max<int16_t>(std::min(x1, x2), 0);
+    r->area.top = std::max<int16_t>(std::min(y1, y2), 0);
+    r->area.right = std::min<int16_t>(std::max(x1, x2), int16_t(config.pixels_across - 1));
+    r->area.bottom = std::min<int16_t>(std::max(y1, y2), int16_t(config.pixels_down - 1));
+    if (format.align_x) r->area.left = int16_t(r->area.left & ~7);
+    if (r->area.left > r->area.right || r->area.top > r->area.bottom) return false;
+    const int width = r->area.right - r->area.left + 1;
     r->row_bytes = uint16_t((width * format.bits_per_pixel + 7) / 8);
     r->bytes_per_line = uint16_t((r->row_bytes + 1) & ~1);
     return true;

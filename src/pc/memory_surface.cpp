@@ -24,7 +24,7 @@ bool video_set_memory_surface(VideoAdapter& v, int width_px, int height_px, cons
     if (left > right || top > bottom) return false;
 
     VideoModeInfo info;
-    info.mode = static_cast<int16_t>(MEMORY_SURFACE_MODE);
+    info.mode = static_cast<int16_t>(MODE_MEMORY_SURFACE);
     info.graphics = true;
     info.planar = false;
     info.pixels_across = static_cast<int16_t>(width_px);
@@ -57,7 +57,7 @@ bool video_set_memory_surface(VideoAdapter& v, int width_px, int height_px) {
 
 PixelRect video_stored_rect(const VideoAdapter& v) {
     if (!v.info.graphics) return PixelRect{};
-    if (v.info.mode != MEMORY_SURFACE_MODE) return PixelRect{0, 0, v.info.pixels_across - 1, v.info.pixels_down - 1};
+    if (v.info.mode != MODE_MEMORY_SURFACE) return PixelRect{0, 0, v.info.pixels_across - 1, v.info.pixels_down - 1};
     const int right = std::min<int>(v.info.pixels_across - 1, (v.stored_left_byte + v.bytes_per_row) * 8 - 1);
     return PixelRect{v.stored_left_byte * 8, v.stored_top_row, right, v.stored_top_row + v.stored_rows - 1};
 }

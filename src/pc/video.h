@@ -10,7 +10,7 @@
 //    another, `plane_size` bytes each, every plane `bytes_per_row` bytes a row,
 //    pixel bit 0 in plane 0. Mode 15 (monochrome) keeps its picture in planes 0
 //    and 1.
-//  - the memory surface (MEMORY_SURFACE_MODE): packed, 1 bit, two colours,
+//  - the memory surface (MODE_MEMORY_SURFACE): packed, 1 bit, two colours,
 //    any size up to MEMORY_SURFACE_MAX_PX a side, shown on no screen. Its
 //    memory may hold one rectangle of it only (a tile): `memory` then holds
 //    rows stored_top_row onward, `bytes_per_row` bytes each starting at byte
@@ -40,6 +40,7 @@ struct VideoModeInfo {
     int16_t colours = 0;
     int16_t bits_per_pixel = 0;  // per pixel across all planes (4 in planar modes)
     int16_t char_height = 0;     // scan lines of one character cell: 8, 14 or 16
+    int16_t picture_planes = 1;  // planes that hold the picture: 4 planar (2 in mode 15), else 1
 };
 
 // The modes this adapter knows, or null for an unknown number.
@@ -55,7 +56,7 @@ inline constexpr int TEXT_ROWS = 25;
 inline constexpr int START_MODE = 3;
 // Not a mode of the adapter's table: set_mode refuses it; only
 // video_set_memory_surface enters it.
-inline constexpr int MEMORY_SURFACE_MODE = 0x100;
+inline constexpr int MODE_MEMORY_SURFACE = 0x100;
 inline constexpr int MEMORY_SURFACE_MAX_PX = 16384;
 
 struct VideoAdapter {

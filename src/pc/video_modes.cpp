@@ -9,20 +9,20 @@ namespace pc {
 namespace {
 
 // One row per mode: number, graphics, planar, pixels, text cells, colours,
-// bits per pixel, character height.
+// bits per pixel, character height, planes that hold the picture.
 constexpr std::array<VideoModeInfo, 12> MODE_TABLE{{
-    {3, false, false, 0, 0, 80, 25, 16, 4, 16},
-    {4, true, false, 320, 200, 40, 25, 4, 2, 8},
-    {5, true, false, 320, 200, 40, 25, 4, 2, 8},
-    {6, true, false, 640, 200, 80, 25, 2, 1, 8},
-    {8, true, false, 720, 348, 90, 24, 2, 1, 14},
-    {13, true, true, 320, 200, 40, 25, 16, 4, 8},
-    {14, true, true, 640, 200, 80, 25, 16, 4, 8},
-    {15, true, true, 640, 350, 80, 25, 2, 4, 14},
-    {16, true, true, 640, 350, 80, 25, 16, 4, 14},
-    {17, true, false, 640, 480, 80, 30, 2, 1, 16},
-    {18, true, true, 640, 480, 80, 30, 16, 4, 16},
-    {19, true, false, 320, 200, 40, 25, 256, 8, 8},
+    {3, false, false, 0, 0, 80, 25, 16, 4, 16, 1},
+    {4, true, false, 320, 200, 40, 25, 4, 2, 8, 1},
+    {5, true, false, 320, 200, 40, 25, 4, 2, 8, 1},
+    {6, true, false, 640, 200, 80, 25, 2, 1, 8, 1},
+    {8, true, false, 720, 348, 90, 24, 2, 1, 14, 1},
+    {13, true, true, 320, 200, 40, 25, 16, 4, 8, 4},
+    {14, true, true, 640, 200, 80, 25, 16, 4, 8, 4},
+    {15, true, true, 640, 350, 80, 25, 2, 4, 14, 2},
+    {16, true, true, 640, 350, 80, 25, 16, 4, 14, 4},
+    {17, true, false, 640, 480, 80, 30, 2, 1, 16, 1},
+    {18, true, true, 640, 480, 80, 30, 16, 4, 16, 4},
+    {19, true, false, 320, 200, 40, 25, 256, 8, 8, 1},
 }};
 
 using Rgb = std::array<uint8_t, 3>;
@@ -64,7 +64,7 @@ void video_load_default_colours(VideoAdapter& v) {
     case 6:
     case 8:
     case 17:
-    case MEMORY_SURFACE_MODE:
+    case MODE_MEMORY_SURFACE:
         v.dac[1] = WHITE;
         break;
     case 15:

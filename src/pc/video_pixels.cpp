@@ -21,9 +21,6 @@ size_t row_start_of(const VideoAdapter& v, int y) {
     return static_cast<size_t>(y - v.stored_top_row) * static_cast<size_t>(v.bytes_per_row);
 }
 
-// Mode 15 keeps its picture in planes 0 and 1 only.
-int plane_count(const VideoAdapter& v) { return v.info.mode == 15 ? 2 : 4; }
-
 uint8_t scale_component(uint8_t six_bit) {
     const auto c = static_cast<uint8_t>(six_bit & 0x3F);
     return static_cast<uint8_t>((c << 2) | (c >> 4));
@@ -57,7 +54,7 @@ void video_set_pixel(VideoAdapter& v, int x, int y, uint8_t colour) {
     if (v.info.planar) {
         const size_t offset = row_start + static_cast<size_t>(x >> 3);
         const auto mask = static_cast<uint8_t>(0x80 >> (x & 7));
-        const int planes = plane_count(v);
+        const int planes = v.info.picture_planes;
         for (int p = 0; p < planes; ++p) {
             uint8_t& byte = v.memory[static_cast<size_t>(p) * static_cast<size_t>(v.plane_size) + offset];
             byte = ((colour >> p) & 1) != 0 ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);

@@ -27,7 +27,6 @@ constexpr uint16_t GRID_LINE_STYLE = 0x8080;
 // Mode 6 pixels are twice as tall as wide: its vertical grid lines get
 // twice the dots.
 constexpr uint16_t GRID_LINE_STYLE_MODE_6 = 0x8888;
-constexpr int16_t MODE_640X200 = 6;
 
 // Leading digits of half the extent below `below` give `mantissa`.
 struct MantissaStep {

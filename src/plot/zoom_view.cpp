@@ -22,17 +22,10 @@ constexpr int16_t READOUT_WIDTH_CHARS = 20;
 constexpr int16_t POINTER_LAST_PX = 15;  // the software pointer is 16 x 16
 constexpr double MINIMUM_EXTENT_DIVISOR = 100.0;
 
-struct ViewRect {
-    int16_t left = 0;
-    int16_t top = 0;
-    int16_t right = 0;
-    int16_t bottom = 0;
-};
-
 // One visit of the view: the caller's corners edited in place, the area as
 // it was on entry, and the cursor with the target it moves to.
 struct View {
-    ViewRect rect{};
+    ScreenRect rect{};
     double* x1 = nullptr;
     double* y1 = nullptr;
     double* x2 = nullptr;
@@ -218,7 +211,7 @@ void zoom_out_axis(double& low, double& high, double entry_min, double entry_max
 View enter_view(int16_t left, int16_t top, int16_t right, int16_t bottom, double& x1, double& y1,
                 double& x2, double& y2, const VideoConfig& config) {
     View view;
-    view.rect = ViewRect{left, top, right, bottom};
+    view.rect = ScreenRect{left, top, right, bottom};
     view.x1 = &x1;
     view.y1 = &y1;
     view.x2 = &x2;

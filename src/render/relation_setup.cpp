@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int SETTINGS_RESOLUTION_DIVISOR = 40;
-constexpr int MAX_BLOCK_PX = 255;
-
 int file_error(const std::string& path, const char* problem) {
     std::fprintf(stderr, "velmora-render: %s: %s\n", path.c_str(), problem);
     return EXIT_FILE_ERROR;
@@ -56,7 +53,9 @@ bool assign_variable(const std::string& assignment, RelationSettings& s) {
 
 }  // namespace
 
-int default_block_px(int side_px) { return std::clamp(side_px / SETTINGS_RESOLUTION_DIVISOR, 1, MAX_BLOCK_PX); }
+int default_block_px(int side_px) {
+    return std::clamp(side_px / SETTINGS_RESOLUTION_DIVISOR, 1, MAX_RESOLUTION_PX);
+}
 
 int set_up_relation(const RenderOptions& options) {
     RelationSettings s{};
@@ -81,10 +80,11 @@ int set_up_relation(const RenderOptions& options) {
     normalise_plot_area(s.area);
 
     settings = s;
-    const bool rpn = (settings.flags & FLAG_RPN) != 0;
-    auto* parse = rpn ? parse_rpn : parse_algebraic;
-    if (parse(settings.function_text, relation_code, settings.variables, settings.variable_count) == nullptr) {
-        std::fprintf(stderr, "%s\n", rpn ? rpn_error_message(rpn_error) : algebraic_error_message(algebraic_error));
+    const Notation notation = relation_notation(settings);
+    if (const int16_t error = compile_relation(notation, settings.function_text, relation_code, settings.variables,
+                                               settings.variable_count);
+        error != COMPILE_OK) {
+        std::fprintf(stderr, "%s\n", compile_error_message(notation, error));
         return EXIT_COMPILE_ERROR;
     }
     repair_axis_variables(settings);

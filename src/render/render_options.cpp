@@ -17,7 +17,6 @@ const char* const RENDER_USAGE_LINE =
 namespace {
 
 constexpr int MAX_SIDE_PX = 16384;
-constexpr int MAX_BLOCK_PX = 255;
 constexpr int MAX_THREADS = 1024;
 
 struct FormatByExtension {
@@ -96,7 +95,7 @@ bool valid_size(const std::string& v) {
 }
 bool valid_resolution(const std::string& v) {
     int w = 0, h = 0;
-    return parse_pair(v, MAX_BLOCK_PX, w, h);
+    return parse_pair(v, MAX_RESOLUTION_PX, w, h);
 }
 bool valid_area(const std::string& v) {
     PlotArea a;
@@ -184,7 +183,7 @@ int read_render_options(int argc, char** argv, RenderOptions& options) {
     if (!size_text.empty()) parse_pair(size_text, MAX_SIDE_PX, options.size.width_px, options.size.height_px);
     if (!resolution_text.empty()) {
         BlockSize block;
-        parse_pair(resolution_text, MAX_BLOCK_PX, block.width_px, block.height_px);
+        parse_pair(resolution_text, MAX_RESOLUTION_PX, block.width_px, block.height_px);
         options.resolution = block;
     }
     if (!area_text.empty()) {

@@ -4,6 +4,7 @@
 // file stores it field by field (524 bytes, see files/relation_file.h).
 #pragma once
 
+#include "expr/expr.h"
 #include "expr/relation_code.h"
 #include "expr/variables.h"
 
@@ -17,6 +18,11 @@ inline constexpr uint16_t FLAG_GRID = 0x0002;
 inline constexpr uint16_t FLAG_RPN = 0x0004;
 // Blocks are filled whole only when proven for every pixel (exact/).
 inline constexpr uint16_t FLAG_EXACT = 0x0008;
+
+// The default resolutions are a fortieth of the screen's sides; a resolution
+// is a byte of the record.
+inline constexpr int SETTINGS_RESOLUTION_DIVISOR = 40;
+inline constexpr int MAX_RESOLUTION_PX = 255;
 
 // The plotting area: the lower-left corner, then the upper-right corner.
 struct PlotArea {
@@ -48,6 +54,11 @@ extern int16_t overlay_graph;
 
 // The one compiled relation: filled by the settings screen, run by the plot.
 extern RelationCode relation_code;
+
+// The notation of the record's text: RPN when FLAG_RPN is set.
+inline Notation relation_notation(const RelationSettings& s) {
+    return (s.flags & FLAG_RPN) != 0 ? Notation::RPN : Notation::ALGEBRAIC;
+}
 
 // x from -10 to 10, y from -7.5 to 7.5.
 void reset_plot_area(RelationSettings& s);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int16_t SETTINGS_TEXT_MODE = 3;
-
 void wait_for_key() {
     int16_t x = 0, y = 0;
     wait_for_input(INPUT_FLUSH_WAIT, &x, &y);

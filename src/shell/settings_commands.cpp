@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int16_t SETTINGS_TEXT_MODE = 3;
-
 using CommandHandler = void (*)(int16_t item, char* file_name);
 
 void show_last_picture(int16_t, char*) {

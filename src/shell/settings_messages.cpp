@@ -15,14 +15,9 @@ constexpr int16_t MESSAGE_COL = 20;
 
 }  // namespace
 
-const char* parse_error_message(bool rpn, int16_t code) {
-    return rpn ? rpn_error_message(code) : algebraic_error_message(code);
-}
-
-void show_parse_error() {
+void show_parse_error(int16_t code) {
     settings_screen.current_section = SECTION_FUNCTION;
-    const bool rpn = (settings.flags & FLAG_RPN) != 0;
-    const char* message = parse_error_message(rpn, rpn ? rpn_error : algebraic_error);
+    const char* message = compile_error_message(relation_notation(settings), code);
     beep(ERROR_BEEP_MS, ERROR_BEEP_HZ);
     clear_screen(CLEAR_SCREEN);
     set_text_position(MESSAGE_ROW, MESSAGE_COL);

@@ -8,7 +8,12 @@
 //   clear_marker_cells(); paint_marker(SECTION_AREA, ITEM_X_MAX);
 #pragma once
 
+#include "display/display.h"
+
 #include <cstdint>
+
+// The 80 x 25 text mode the settings screen and its commands' prompts use.
+inline constexpr int16_t SETTINGS_TEXT_MODE = MODE_TEXT_80X25;
 
 // The mark of the current item, written in the cell just left of it.
 inline constexpr char MARKER_CHAR = 0x10;
@@ -59,9 +64,7 @@ void clear_marker_cells();
 // Writes MARKER_CHAR at the item's marker cell (nothing for an unknown item).
 void paint_marker(int16_t section, int16_t item);
 
-// The message for a parser's error code in a notation; unknown codes give
-// the notation's "unknown error".
-const char* parse_error_message(bool rpn, int16_t code);
-// Makes the function section current, beeps, shows the message of the last
-// parser error alone on the screen until a key or click, then repaints.
-void show_parse_error();
+// Makes the function section current, beeps, shows the message of the
+// parser error code (of the settings' notation) alone on the screen until a
+// key or click, then repaints.
+void show_parse_error(int16_t code);

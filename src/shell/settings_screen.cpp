@@ -24,7 +24,6 @@ SettingsScreenState settings_screen;
 
 namespace {
 
-constexpr int16_t SETTINGS_TEXT_MODE = 3;
 constexpr int16_t LEFT_BUTTON = 0;
 
 // Largest items of the sections, the variables' being the variable count.
@@ -71,15 +70,14 @@ int16_t largest_item(int16_t section, uint8_t variable_count) {
     return LARGEST_ITEMS[section];
 }
 
-bool compile_function_text() {
-    auto* parse = (settings.flags & FLAG_RPN) != 0 ? parse_rpn : parse_algebraic;
-    return parse(settings.function_text, relation_code, settings.variables,
-                 settings.variable_count) != nullptr;
+int16_t compile_function_text() {
+    return compile_relation(relation_notation(settings), settings.function_text, relation_code, settings.variables,
+                            settings.variable_count);
 }
 
 bool compile_or_report(SettingsScreenState& state) {
-    if (!compile_function_text()) {
-        show_parse_error();
+    if (const int16_t error = compile_function_text(); error != COMPILE_OK) {
+        show_parse_error(error);
         state.last_key = KEY_F2;
         return false;
     }

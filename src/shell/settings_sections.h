@@ -24,8 +24,8 @@ enum class SectionStep : uint8_t {
 SectionStep handle_current_section(SettingsScreenState& state, char* file_name);
 
 // Compiles settings.function_text with the parser of its notation into
-// relation_code. True on success; the parser's error code is left otherwise.
-bool compile_function_text();
+// relation_code. Returns COMPILE_OK or the parser's error code.
+int16_t compile_function_text();
 // compile_function_text with its two outcomes: on failure the parse error is
 // shown and last_key becomes F2; on success the axis indexes are repaired.
 bool compile_or_report(SettingsScreenState& state);

@@ -25,8 +25,6 @@ namespace {
 
 // Plotting modes in order of preference: VGA, EGA monochrome, CGA, Hercules.
 constexpr int16_t PLOTTING_MODES[] = {17, 15, 6, 8};
-constexpr int16_t CGA_MODE = 6;
-constexpr int16_t SETTINGS_RESOLUTION_DIVISOR = 40;
 
 constexpr const char* MESSAGE_MODE_REFUSED =
     "Unable to set indicated video mode.\nPress any key to continue.\n";
@@ -104,7 +102,7 @@ int velmora_main(int argc, char** argv) {
     // Failures of the arithmetic are found by testing results in the
     // evaluator, so no floating-point fault handler is installed.
     display_cursor(false);
-    if (argc > 1 && strcasecmp(argv[1], "cga") == 0) video_mode = CGA_MODE;
+    if (argc > 1 && strcasecmp(argv[1], "cga") == 0) video_mode = MODE_640X200;
     select_video_mode();
     load_screen_font(pc::machine().dos.program_path.c_str());
     clear_screen(CLEAR_SCREEN);

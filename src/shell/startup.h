@@ -14,12 +14,6 @@ extern int16_t video_mode;
 // Filled by every select_video_mode.
 extern VideoConfig video_config;
 // The whole screen, left 0, top 0, right width - 1, bottom height - 1.
-struct ScreenRect {
-    int16_t left = 0;
-    int16_t top = 0;
-    int16_t right = 0;
-    int16_t bottom = 0;
-};
 extern ScreenRect plot_viewport;
 // A copy of the whole graphics screen in get_image format: the last finished
 // plot, or a picture loaded from a PCX file.

@@ -18,8 +18,6 @@
 #include <string>
 #include <utility>
 
-enum class Notation { ALGEBRAIC, RPN };
-
 struct Relation {
     bool ok = false;
     int16_t error = 0;
@@ -47,10 +45,8 @@ struct Relation {
 inline void compile_into(Relation& r, const std::string& text, Notation notation) {
     char field[MAX_RELATION_TEXT + 1] = {};
     std::strncpy(field, text.c_str(), MAX_RELATION_TEXT);
-    const CodeCell* cells = notation == Notation::RPN ? parse_rpn(field, *r.code, r.variables, r.count)
-                                                      : parse_algebraic(field, *r.code, r.variables, r.count);
-    r.ok = cells != nullptr;
-    r.error = r.ok ? 0 : (notation == Notation::RPN ? rpn_error : algebraic_error);
+    r.error = compile_relation(notation, field, *r.code, r.variables, r.count);
+    r.ok = r.error == COMPILE_OK;
     r.text = field;
 }
 

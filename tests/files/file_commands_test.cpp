@@ -102,12 +102,52 @@ TEST_F(FileCommandsTest, GivenLastPictureWhenSavedAsPcxThenTheFileHoldsItAndNoth
     EXPECT_EQ(loaded, picture);
 }
 
-TEST_F(FileCommandsTest, GivenSaveThatCannotBeWrittenWhenSavedAsPcxThenTheErrorWaitsForAKey) {
-    run(FILE_COMMAND_SAVE_PCX, [] {
-        std::vector<InputEvent> input = name_line("/proc/velmora");
-        input.push_back(key_press(KEY_ENTER));  // ends the message's wait
-        return input;
-    }());
+// The first text row of the graphics screen at every wait in a graphics
+// mode, noted on the way to the fake front end's own hook.
+std::vector<std::string> graphics_rows_at_waits;
+void (*fake_waiting)(pc::Machine&, void*) = nullptr;
+void note_graphics_row(pc::Machine& m, void* context) {
+    if (m.video.info.graphics) graphics_rows_at_waits.push_back(graphics_text_row(1));
+    fake_waiting(m, context);
+}
+
+TEST_F(FileCommandsTest, GivenSaveThatCannotBeWrittenWhenSavedAsPcxThenTheErrorWaitsForAKeyAndTheOldFileStays) {
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* file;          // the file the save would replace, or null
+        long fail_writes_after;    // -1: writes do not fail
+    };
+    const Case cases[] = {
+        {"a name that cannot be created", "/proc/velmora", nullptr, -1},
+        {"a write failing part way over an old file", "OLD", "OLD.PCX", 100},
+    };
+    fake_waiting = m.host.waiting;
+    m.host.waiting = note_graphics_row;
+    const std::vector<uint8_t> old_bytes(300, 0x0A);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Given the old file, if any, and writes that fail as the case says
+        if (c.file != nullptr) write_file_bytes(path(c.file), old_bytes);
+        m.dos.fail_writes_after = c.fail_writes_after;
+        graphics_rows_at_waits.clear();
+        file_name[0] = '\0';
+        // When the picture is saved and the message answered
+        std::vector<InputEvent> input = name_line(c.name);
+        input.push_back(key_press(KEY_ENTER));
+        run(FILE_COMMAND_SAVE_PCX, input);
+        // Then the message was on the picture while the program waited
+        ASSERT_FALSE(graphics_rows_at_waits.empty());
+        const std::string message = "Error saving file.";
+        EXPECT_EQ(graphics_rows_at_waits.back().substr(0, message.size()), message);
+        // and the old file is as it was, with nothing left beside it
+        if (c.file != nullptr) {
+            EXPECT_EQ(read_file_bytes(path(c.file)), old_bytes);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), c.file != nullptr ? 1 : 0);
+    }
+    m.dos.fail_writes_after = -1;
+    m.host.waiting = fake_waiting;
 }
 
 TEST_F(FileCommandsTest, GivenPictureFileWhenRetrievedThenItBecomesTheLastPictureAfterAWait) {

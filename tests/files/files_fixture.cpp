@@ -29,6 +29,36 @@ std::string text_screen() {
     return screen;
 }
 
+std::string graphics_text_row(int row) {
+    constexpr int CELL_WIDTH_PX = 8;
+    constexpr int CELL_HEIGHT_PX = 16;
+    const pc::VideoAdapter& v = pc::machine().video;
+    const uint8_t* glyphs = pc::rom_font(CELL_HEIGHT_PX);
+    const auto cell_holds = [&](int col, int character) {
+        const uint8_t* glyph = glyphs + character * CELL_HEIGHT_PX;
+        for (int y = 0; y < CELL_HEIGHT_PX; ++y) {
+            for (int x = 0; x < CELL_WIDTH_PX; ++x) {
+                const bool on = pc::video_get_pixel(v, col * CELL_WIDTH_PX + x, (row - 1) * CELL_HEIGHT_PX + y) != 0;
+                if (on != (((glyph[y] >> (7 - x)) & 1) != 0)) return false;
+            }
+        }
+        return true;
+    };
+    std::string line;
+    for (int col = 0; col < v.info.pixels_across / CELL_WIDTH_PX; ++col) {
+        char shown = '?';
+        for (int character = ' '; character < 0x7F; ++character) {
+            if (cell_holds(col, character)) {
+                shown = char(character);
+                break;
+            }
+        }
+        line += shown;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
 void FilesTest::SetUp() {
     pc::reset_machine(m);
     install_fake_front_end(fe);

@@ -21,6 +21,9 @@ void write_file_bytes(const std::string& path, const std::vector<uint8_t>& bytes
 std::string text_row(int row);
 // The whole text screen, rows joined by '\n'.
 std::string text_screen();
+// Row 1 to 30 of a graphics screen with 8 x 16 character cells, read back by
+// the adapter's glyphs ('?' for a cell that holds none), trailing blanks removed.
+std::string graphics_text_row(int row);
 
 class FilesTest : public ::testing::Test {
 protected:

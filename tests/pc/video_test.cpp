@@ -18,20 +18,21 @@ struct ModeFacts {
     bool planar;
     int across, down, columns, rows, colours, bits, char_height;
     size_t memory_bytes;
+    int picture_planes;
 };
 
 constexpr ModeFacts MODES[] = {
-    {4, false, 320, 200, 40, 25, 4, 2, 8, 16000},
-    {5, false, 320, 200, 40, 25, 4, 2, 8, 16000},
-    {6, false, 640, 200, 80, 25, 2, 1, 8, 16000},
-    {8, false, 720, 348, 90, 24, 2, 1, 14, 90 * 348},
-    {13, true, 320, 200, 40, 25, 16, 4, 8, 4 * 8000},
-    {14, true, 640, 200, 80, 25, 16, 4, 8, 4 * 16000},
-    {15, true, 640, 350, 80, 25, 2, 4, 14, 4 * 28000},
-    {16, true, 640, 350, 80, 25, 16, 4, 14, 4 * 28000},
-    {17, false, 640, 480, 80, 30, 2, 1, 16, 38400},
-    {18, true, 640, 480, 80, 30, 16, 4, 16, 4 * 38400},
-    {19, false, 320, 200, 40, 25, 256, 8, 8, 64000},
+    {4, false, 320, 200, 40, 25, 4, 2, 8, 16000, 1},
+    {5, false, 320, 200, 40, 25, 4, 2, 8, 16000, 1},
+    {6, false, 640, 200, 80, 25, 2, 1, 8, 16000, 1},
+    {8, false, 720, 348, 90, 24, 2, 1, 14, 90 * 348, 1},
+    {13, true, 320, 200, 40, 25, 16, 4, 8, 4 * 8000, 4},
+    {14, true, 640, 200, 80, 25, 16, 4, 8, 4 * 16000, 4},
+    {15, true, 640, 350, 80, 25, 2, 4, 14, 4 * 28000, 2},
+    {16, true, 640, 350, 80, 25, 16, 4, 14, 4 * 28000, 4},
+    {17, false, 640, 480, 80, 30, 2, 1, 16, 38400, 1},
+    {18, true, 640, 480, 80, 30, 16, 4, 16, 4 * 38400, 4},
+    {19, false, 320, 200, 40, 25, 256, 8, 8, 64000, 1},
 };
 
 TEST_F(VideoTest, EveryGraphicsModeHasItsGeometryAndMemory) {
@@ -50,6 +51,7 @@ TEST_F(VideoTest, EveryGraphicsModeHasItsGeometryAndMemory) {
         EXPECT_EQ(v.info.bits_per_pixel, f.bits);
         EXPECT_EQ(v.info.char_height, f.char_height);
         EXPECT_EQ(v.memory.size(), f.memory_bytes);
+        EXPECT_EQ(v.info.picture_planes, f.picture_planes);
     }
 }
 

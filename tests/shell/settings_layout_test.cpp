@@ -227,5 +227,6 @@ TEST_F(SettingsScreenTest, ParseErrorsHaveTheScreensTexts) {
         {false, 300, "Algebraic Error: unknown error"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(parse_error_message(c.rpn, c.code), c.message) << c.rpn << " " << c.code;
+        EXPECT_STREQ(compile_error_message(c.rpn ? Notation::RPN : Notation::ALGEBRAIC, c.code), c.message)
+            << c.rpn << " " << c.code;
 }

@@ -1,6 +1,6 @@
 #include "screen_check.h"
 
-#include "frontend/utf8.h"
+#include "pc/utf8.h"
 #include "pc/codepage437.h"
 #include "pc/video.h"
 

@@ -1,7 +1,7 @@
 // Key names and typed characters to BIOS words, through the machine's key table.
 #include "frontend/headless/key_names.h"
 
-#include "frontend/utf8.h"
+#include "pc/utf8.h"
 
 #include "pc/codepage437.h"
 #include "pc/key_table.h"

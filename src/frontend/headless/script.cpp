@@ -1,7 +1,7 @@
 // Script lines to timed events: one small reader per command, chosen from a table.
 #include "frontend/headless/script.h"
 
-#include "frontend/utf8.h"
+#include "pc/utf8.h"
 
 #include "frontend/headless/key_names.h"
 #include "pc/keyboard.h"

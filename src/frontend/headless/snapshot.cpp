@@ -1,7 +1,7 @@
 // Text and PNG snapshots of the adapter's picture.
 #include "frontend/headless/snapshot.h"
 
-#include "frontend/utf8.h"
+#include "pc/utf8.h"
 #include "pc/codepage437.h"
 
 #include <csetjmp>
@@ -14,7 +14,7 @@ namespace {
 // Every value the layout can hold gets a palette entry: mode 15 reports two
 // colours but its two planes hold values 0 to 3.
 int palette_entries(const pc::VideoModeInfo& info) {
-    if (info.planar) return info.mode == 15 ? 4 : 16;
+    if (info.planar) return 1 << info.picture_planes;
     return 1 << info.bits_per_pixel;
 }
 

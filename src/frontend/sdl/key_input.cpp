@@ -1,7 +1,7 @@
 #include "frontend/sdl/key_input.h"
 
 #include "frontend/sdl/key_map.h"
-#include "frontend/utf8.h"
+#include "pc/utf8.h"
 #include "pc/codepage437.h"
 #include "pc/key_table.h"
 #include "pc/keyboard.h"

@@ -1,6 +1,6 @@
 #include "frontend/web/web_screen.h"
 
-#include "frontend/utf8.h"
+#include "pc/utf8.h"
 #include "pc/codepage437.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // code page 437 characters, or nothing.
 #include "key_translation_helpers.h"
 
-#include "frontend/utf8.h"
+#include "pc/utf8.h"
 
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>

@@ -87,7 +87,7 @@ TEST(KeyMap, EveryNamedKeyComesOutOfItsKey) {
         const std::vector<uint16_t> words = press(key.scancode, key.mod, key.text);
         // When the console reads the buffered word with the shift state beside it
         ASSERT_EQ(words.size(), 1u);
-        const uint16_t code = console_key_code(words[0], bios_shift_state_from_sdl(key.mod));
+        const uint16_t code = key_code_from_word(words[0], bios_shift_state_from_sdl(key.mod));
         // Then it is the key's name
         EXPECT_EQ(code, key.key_code) << std::hex << "word 0x" << words[0];
     }
