@@ -552,12 +552,19 @@
   document.getElementById('save-picture').addEventListener('click', savePicture);
 
   // --- the text screen as text, for screen readers -----------------------------
+  // One element a line, and only the lines that changed are rewritten, so a
+  // screen reader reads what changed rather than the whole screen each time.
+  const TEXT_ROWS = 25;
+  const textLines = Array.from({ length: TEXT_ROWS }, () => textScreenRegion.appendChild(document.createElement('div')));
   function showTextScreen(instance) {
     const module = instance.module;
     if (instance !== current || !module || !module._web_screen_is_text) return;
-    const text = module._web_screen_is_text() ? module.UTF8ToString(module._web_text_screen_utf8())
-                                              : instance.name + ' shows a picture.';
-    if (textScreenRegion.textContent !== text) textScreenRegion.textContent = text;
+    const lines = module._web_screen_is_text() ? module.UTF8ToString(module._web_text_screen_utf8()).split(/(?<=\n)/)
+                                               : [instance.name + ' shows a picture.'];
+    textLines.forEach((line, i) => {
+      const text = lines[i] || '';
+      if (line.textContent !== text) line.textContent = text;
+    });
   }
 
   // --- instances ------------------------------------------------------------------
