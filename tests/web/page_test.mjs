@@ -456,9 +456,16 @@ test('Share copies a link that carries the relation file', async () => {
   await page.close();
 });
 
-test('after one visit the page starts with its server gone', async () => {
+test('the page installs as an app, and after one visit it starts with its server gone', async () => {
   const own = await serve(options.page);
   const page = await openPage(chromium, own.url);
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const types = await Promise.all(manifest.icons.map(async (icon) => (await fetch(icon.src)).headers.get('content-type')));
+    return { name: manifest.name, start: manifest.start_url, sizes: manifest.icons.map((icon) => icon.sizes), types };
+  });
+  assert.equal(icons.name, 'velmora');
+  assert.ok(icons.sizes.includes('256x256') && icons.types.every((type) => type === 'image/png'), JSON.stringify(icons));
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((done) => {
     if (navigator.serviceWorker.controller) done();
     else navigator.serviceWorker.addEventListener('controllerchange', done);
