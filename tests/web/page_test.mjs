@@ -259,6 +259,37 @@ test('a save is in the store once the program goes on: a reload at once keeps it
   await first.close();
 });
 
+test('while a save is on its way to the store the program waits for it, and leaving the page asks first', async () => {
+  const page = await openPage(chromium, url);
+  for (const step of [['type', 'x<1'], ['key', 'Ctrl+S'], ['type', 'HELD']]) await playStep(page, step);
+  // Another transaction holds the store until told to let go.
+  await page.evaluate(() => new Promise((held) => {
+    const request = indexedDB.open('velmora-files', 1);
+    request.onsuccess = () => {
+      const store = request.result.transaction('files', 'readwrite').objectStore('files');
+      window.holdStore = true;
+      const spin = () => { if (window.holdStore) store.get('').onsuccess = spin; };
+      spin();
+      held();
+    };
+  }));
+  const leaving = () => page.evaluate(() => {
+    const e = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(e);
+    return { waiting: velmoraPage.idle(), asks: e.defaultPrevented };
+  });
+  await page.keyboard.press('Enter');
+  await new Promise((done) => setTimeout(done, 300));
+  assert.deepEqual(await leaving(), { waiting: false, asks: true }, 'the save is not done yet');
+  await page.evaluate(() => { window.holdStore = false; });
+  await waitIdle(page);
+  assert.deepEqual(await leaving(), { waiting: true, asks: false }, 'the save is done');
+  await page.reload();
+  await waitIdle(page);
+  assert.ok((await page.evaluate(() => velmoraPage.files())).includes('HELD.REL'));
+  await page.close();
+});
+
 // The picture's CSS size at each viewport: a size where whole multiples of
 // the picture's pixels fill most of the box, null where the largest 4:3 box
 // is filled.
