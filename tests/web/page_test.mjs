@@ -290,6 +290,23 @@ test('while a save is on its way to the store the program waits for it, and leav
   await page.close();
 });
 
+test('a full store is reported with the file, once, and the program goes on', async () => {
+  const page = await openPage(chromium, url);
+  await page.evaluate(() => {
+    window.puts = 0;
+    IDBObjectStore.prototype.put = function () {
+      ++window.puts;
+      throw new DOMException('the quota is used up', 'QuotaExceededError');
+    };
+  });
+  for (const step of [['type', 'x<1'], ['key', 'Ctrl+S'], ['type', 'FULL'], ['key', 'Enter']]) await playStep(page, step);
+  // Longer than the one second at which a store used to be rewritten.
+  await new Promise((done) => setTimeout(done, 1200));
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('status').textContent, window.puts, velmoraPage.files()]),
+                   ["The browser's store is full: FULL.REL is kept only until this page closes.", 1, ['FULL.REL']]);
+  await page.close();
+});
+
 // The picture's CSS size at each viewport: a size where whole multiples of
 // the picture's pixels fill most of the box, null where the largest 4:3 box
 // is filled.
