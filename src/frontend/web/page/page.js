@@ -208,6 +208,8 @@
     const name = parts.pop();
     return parts.join('/') === FILES_DIR && name && name !== '.' && name !== '..' ? name : null;
   }
+  // The program's safe write replaced path: it sleeps until the store holds
+  // the file (or has refused it, which is reported), then goes on.
   function fileWritten(instance, path, wakeUp) {
     const FS = instance.module.FS;
     const name = storedName(FS, path);
@@ -217,6 +219,8 @@
       resume(wakeUp, 0);
     });
   }
+  // The program is about to list or read: its directory takes the store's
+  // files first (every tab's latest saves), then it goes on.
   function filesWanted(instance, wakeUp) {
     loadFiles(instance.module.FS).catch((error) => say('The browser did not give the files: ' + error))
       .then(() => resume(wakeUp, 0));
@@ -386,6 +390,7 @@
     send({ kind: EVENT.MOVE, shift, b: at.b, c: at.c });
   }
   function sendMove(e) { sendMoveTo(e.clientX, e.clientY, shiftState(e)); }
+  // A press and release of button where the pointer is (taps, the key bar).
   function sendClick(button) {
     send({ kind: EVENT.BUTTON, shift: 0, a: button, b: 1 });
     send({ kind: EVENT.BUTTON, shift: 0, a: button, b: 0 });
