@@ -2,15 +2,22 @@
 #include "frontend/program_options.h"
 #include "shell/startup.h"
 
+#include <cstdio>
+
 namespace {
+
+// The exit status of a command line that could not be understood.
+constexpr int EXIT_USAGE = 64;
 
 constexpr ProgramHelp HELP = {
     "velmora",
-    "usage: velmora [cga]\n",
+    "usage: velmora [cga] [FILE.REL]\n",
     "Plots relations in two variables: shades the plane where f(x, y) > 0 and\n"
     "where f(x, y) <= 0, in algebraic or RPN notation.\n"
     "\n"
     "  cga        use the 640 x 200 mode (any case); otherwise the best mode\n"
+    "  FILE.REL   start with the settings of this relation file, as Retrieve\n"
+    "             reads it (after \"--\" when its name begins with a dash)\n"
     "  --help     print this and exit\n"
     "  --version  print the version and exit\n"
     "\n"
@@ -22,5 +29,9 @@ constexpr ProgramHelp HELP = {
 int main(int argc, char** argv) {
     const int answered = answer_help_or_version(HELP, argc, argv);
     if (answered >= 0) return answered;
+    if (!parse_velmora_arguments(argc, argv).valid) {
+        std::fputs(HELP.usage, stderr);
+        return EXIT_USAGE;
+    }
     return run_with_front_end({"velmora", "VELMORA"}, argc, argv, velmora_main);
 }

@@ -5,6 +5,7 @@
 #include "console/input.h"
 #include "console/mouse.h"
 #include "display/display.h"
+#include "files/relation_file.h"
 #include "pc/machine.h"
 #include "plot/plot.h"
 #include "shell/font_path.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 int16_t video_mode = 0;
@@ -27,6 +29,7 @@ namespace {
 constexpr int16_t PLOTTING_MODES[] = {17, 15, 6, 8};
 constexpr int16_t CGA_MODE = 6;
 constexpr int16_t SETTINGS_RESOLUTION_DIVISOR = 40;
+constexpr int16_t SETTINGS_TEXT_MODE = 3;
 
 constexpr const char* MESSAGE_MODE_REFUSED =
     "Unable to set indicated video mode.\nPress any key to continue.\n";
@@ -80,7 +83,37 @@ void load_screen_font(const char* program_path) {
     }
 }
 
+// A relation file named on the command line is read on the text screen the
+// Retrieve command uses, with its messages and waits; the settings screen
+// then shows what it read (or the defaults, when it could not).
+void retrieve_named_file(const std::string& relation_file) {
+    if (relation_file.empty()) return;
+    set_video_mode(SETTINGS_TEXT_MODE);
+    retrieve_relation_file(relation_file.c_str());
+}
+
 }  // namespace
+
+VelmoraArguments parse_velmora_arguments(int argc, char** argv) {
+    VelmoraArguments arguments;
+    bool options_end = false;
+    int words = 0;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        const std::string_view arg = argv[i];
+        if (!options_end && arg == "--") {
+            options_end = true;
+        } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
+            arguments.valid = false;
+        } else if (i == 1 && strcasecmp(argv[i], "cga") == 0) {
+            arguments.cga = true;
+        } else if (++words == 1) {
+            arguments.relation_file = arg;
+        } else {
+            arguments.valid = false;
+        }
+    }
+    return arguments;
+}
 
 void select_video_mode() {
     if (video_mode != 0) {
@@ -104,7 +137,8 @@ int velmora_main(int argc, char** argv) {
     // Failures of the arithmetic are found by testing results in the
     // evaluator, so no floating-point fault handler is installed.
     display_cursor(false);
-    if (argc > 1 && strcasecmp(argv[1], "cga") == 0) video_mode = CGA_MODE;
+    const VelmoraArguments arguments = parse_velmora_arguments(argc, argv);
+    if (arguments.cga) video_mode = CGA_MODE;
     select_video_mode();
     load_screen_font(pc::machine().dos.program_path.c_str());
     clear_screen(CLEAR_SCREEN);
@@ -125,5 +159,6 @@ int velmora_main(int argc, char** argv) {
 
     settings = default_settings;
     reset_plot_area(settings);
+    retrieve_named_file(arguments.relation_file);
     run_main_loop();
 }

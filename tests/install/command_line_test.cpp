@@ -69,12 +69,34 @@ TEST(CommandLine, GivenVersionWhenRunThenNameVersionAndLicenceArePrinted) {
 }
 
 TEST(CommandLine, GivenOtherOptionsWhenVelmoraStartsWithoutADisplayThenItTriesTheWindow) {
-    // The display option and unknown words are no --help: velmora goes on to
-    // open its window, which fails here, so the check above means something.
-    for (const char* option : {"cga", "CGA", "--helpful"}) {
+    // The display option and a relation file are no --help: velmora goes on
+    // to open its window, which fails here, so the check above means something.
+    for (const char* option : {"cga", "CGA", "PLOT.REL"}) {
         const CommandRun run = run_program("velmora", option);
         EXPECT_EQ(run.status, 1) << option;
         EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << option << run.err;
+    }
+}
+
+TEST(CommandLine, GivenAnUnknownOptionWhenRunThenTheUsageGoesToStandardErrorWithStatus64) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"velmora", {"--helpful"}},
+        {"velmora", {"-h"}},
+        {"velmora", {"cga", "--bogus"}},
+        {"velmora", {"A.REL", "B.REL"}},
+        {"velmora", {"cga", "A.REL", "B.REL"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {std::string(VELMORA_BIN_DIR) + "/" + c.program};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CommandRun run = run_command(args, {}, nullptr);
+        EXPECT_EQ(run.status, 64) << c.program << " " << c.args.back();
+        EXPECT_EQ(run.err.rfind(std::string("usage: ") + c.program, 0), 0u) << c.args.back() << run.err;
+        EXPECT_EQ(run.out, "") << c.args.back();
     }
 }
 
