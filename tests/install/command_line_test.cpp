@@ -100,4 +100,30 @@ TEST(CommandLine, GivenAnUnknownOptionWhenRunThenTheUsageGoesToStandardErrorWith
     }
 }
 
+TEST(CommandLine, GivenNoDisplayWhenAWindowProgramStartsThenItSaysSoAndEndsWithStatus1) {
+    // Without DISPLAY and WAYLAND_DISPLAY, and with a DISPLAY no server
+    // answers; SDL_VIDEODRIVER is the user's to set, so it is unset here.
+    // timeout ends a program that would wait for keys in an unseen window.
+    for (const char* display : {"", ":987"}) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" ||
+                name.ends_with("_SCRIPT"))
+                continue;
+            env.push_back(entry);
+        }
+        if (*display != '\0') env.push_back(std::string("DISPLAY=") + display);
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");  // the system's D-Bus library keeps a buffer
+        for (const char* program : {"velmora", "launcher"}) {
+            const CommandRun run =
+                run_command({"/usr/bin/timeout", "10", std::string(VELMORA_BIN_DIR) + "/" + program}, {}, &env);
+            EXPECT_EQ(run.status, 1) << program << " DISPLAY=" << display;
+            EXPECT_EQ(run.err.rfind(std::string(program) + ": cannot open a window: ", 0), 0u)
+                << program << " DISPLAY=" << display << ": " << run.err;
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "frontend/sdl/window.h"
 
+#include "frontend/sdl/display_choice.h"
 #include "frontend/sdl/display_loss.h"
 #include "frontend/sdl/geometry.h"
 #include "frontend/sdl/key_map.h"
@@ -164,8 +165,23 @@ bool window_open(SdlWindow& w, const std::string& program_name) {
     // ended on a busy machine, keeping the process alive. A 2D renderer's few
     // shaders are not worth a cache; the user's own setting is kept.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    const DisplayChoice display = choose_display(display_environment());
+    if (!display.problem.empty()) {
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name.c_str(), display.problem.c_str());
+        return false;
+    }
+    if (!display.drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, display.drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name.c_str(), SDL_GetError());
+        std::fprintf(stderr, "%s: cannot open a window: %s%s\n", program_name.c_str(), SDL_GetError(),
+                     display_names(display_environment()).c_str());
+        SDL_Quit();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver_allowed(display, driver ? driver : "")) {
+        std::fprintf(stderr, "%s: cannot open a window: no display for the video driver %s\n",
+                     program_name.c_str(), driver ? driver : "(none)");
+        SDL_Quit();
         return false;
     }
     const FrameSize text = frame_size(*pc::video_mode_info(pc::START_MODE));
