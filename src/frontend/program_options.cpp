@@ -43,3 +43,8 @@ int answer_version(const char* name, int argc, char** argv) {
     print_version(name);
     return 0;
 }
+
+int usage_error(const ProgramHelp& help) {
+    std::fputs(help.usage, stderr);
+    return USAGE_EXIT_STATUS;
+}

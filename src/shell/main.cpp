@@ -2,12 +2,7 @@
 #include "frontend/program_options.h"
 #include "shell/startup.h"
 
-#include <cstdio>
-
 namespace {
-
-// The exit status of a command line that could not be understood.
-constexpr int EXIT_USAGE = 64;
 
 constexpr ProgramHelp HELP = {
     "velmora",
@@ -29,9 +24,6 @@ constexpr ProgramHelp HELP = {
 int main(int argc, char** argv) {
     const int answered = answer_help_or_version(HELP, argc, argv);
     if (answered >= 0) return answered;
-    if (!parse_velmora_arguments(argc, argv).valid) {
-        std::fputs(HELP.usage, stderr);
-        return EXIT_USAGE;
-    }
+    if (!parse_velmora_arguments(argc, argv).valid) return usage_error(HELP);
     return run_with_front_end({"velmora", "VELMORA"}, argc, argv, velmora_main);
 }
