@@ -5,6 +5,7 @@
 #include "frontend/sdl/geometry.h"
 #include "frontend/sdl/key_map.h"
 #include "frontend/sdl/screenshot.h"
+#include "frontend/sdl/window_icon.h"
 #include "pc/mouse_driver.h"
 
 #include <array>
@@ -66,7 +67,7 @@ void save_screen(SdlWindow& w, pc::Machine& m) {
     Frame picture;
     render_frame(m.video, FrameOptions{}, picture);  // no pointer in a capture
     std::string path;
-    if (save_screenshot(".", w.program_name, picture, &path)) {
+    if (save_screenshot(pictures_directory(pictures_places()), w.program_name, picture, &path)) {
         std::fprintf(stderr, "%s: screen saved as %s\n", w.program_name.c_str(), path.c_str());
     } else {
         std::fprintf(stderr, "%s: could not save the screen\n", w.program_name.c_str());
@@ -82,7 +83,9 @@ void toggle_full_screen(SdlWindow& w) {
 // Keys the window keeps for itself; true when the event was one.
 bool window_key(SdlWindow& w, pc::Machine& m, const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
-    if (code == SDL_SCANCODE_PRINTSCREEN) {
+    // Desktops keep Print Screen for themselves; F12, which the programs
+    // never read, reaches the window everywhere.
+    if (code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12) {
         if (!key.repeat) save_screen(w, m);
         return true;
     }
@@ -206,6 +209,7 @@ bool window_open(SdlWindow& w, const std::string& program_name) {
         return false;
     }
     SDL_SetWindowMinimumSize(w.window, base.w_px / 2, base.h_px / 2);
+    set_window_icon(w.window);
     SDL_ShowWindow(w.window);
     SDL_StartTextInput();
     return true;
