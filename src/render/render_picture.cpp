@@ -8,7 +8,7 @@
 #include "render/progress.h"
 #include "render/relation_setup.h"
 #include "render/tiles.h"
-#include "shell/font_path.h"
+#include "programs/common/label_font.h"
 #include "settings/relation_settings.h"
 
 #include <climits>

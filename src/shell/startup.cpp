@@ -8,7 +8,7 @@
 #include "files/relation_file.h"
 #include "pc/machine.h"
 #include "plot/plot.h"
-#include "shell/font_path.h"
+#include "programs/common/label_font.h"
 #include "settings/relation_settings.h"
 #include "shell/settings_screen.h"
 

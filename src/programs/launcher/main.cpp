@@ -1,5 +1,5 @@
 #include "frontend/frontend.h"
-#include "frontend/program_options.h"
+#include "programs/common/program_options.h"
 #include "launcher/launcher.h"
 
 namespace {

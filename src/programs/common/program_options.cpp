@@ -1,4 +1,4 @@
-#include "frontend/program_options.h"
+#include "programs/common/program_options.h"
 
 #include <cstdio>
 #include <string_view>

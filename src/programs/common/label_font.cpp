@@ -1,4 +1,4 @@
-#include "shell/font_path.h"
+#include "programs/common/label_font.h"
 
 #include "files/dos_path.h"
 

@@ -9,7 +9,7 @@
 
 #include "expr/code_listing.h"
 #include "expr/expr.h"
-#include "frontend/program_options.h"
+#include "programs/common/program_options.h"
 
 #include <cmath>
 #include <cstdio>
