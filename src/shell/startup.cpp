@@ -12,10 +12,12 @@
 #include "settings/relation_settings.h"
 #include "shell/settings_screen.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <strings.h>
+#include <vector>
 
 int16_t video_mode = 0;
 VideoConfig video_config;
@@ -55,9 +57,20 @@ void restore_display_at_exit() {
     std::exit(1);
 }
 
-void load_screen_font(const char* program_path) {
-    const std::string font_path = label_font_path(program_path);
-    if (register_fonts(font_path.c_str()) < 0) fail(MESSAGE_NO_FONT_FILE);
+// The screen keeps its own message; standard error says where the font was
+// looked for, which the screen never did.
+void load_screen_font(const std::string& program_path) {
+    const std::vector<std::string> places = label_font_places(program_path);
+    const std::string font_path = first_regular_file(places);
+    if (font_path.empty()) {
+        std::fprintf(stderr, "velmora: cannot find the label font %s (looked at %s)\n", LABEL_FONT_FILE,
+                     joined_paths(places).c_str());
+        fail(MESSAGE_NO_FONT_FILE);
+    }
+    if (register_fonts(font_path.c_str()) < 0) {
+        std::fprintf(stderr, "velmora: %s: cannot load the label font\n", font_path.c_str());
+        fail(MESSAGE_NO_FONT_FILE);
+    }
     if (set_font(LABEL_FONT_OPTIONS) < 0) fail(MESSAGE_NO_FONT);
 }
 
@@ -140,7 +153,7 @@ int velmora_main(int argc, char** argv) {
     const VelmoraArguments arguments = parse_velmora_arguments(argc, argv);
     if (arguments.cga) video_mode = CGA_MODE;
     select_video_mode();
-    load_screen_font(pc::machine().dos.program_path.c_str());
+    load_screen_font(pc::machine().dos.program_path);
     clear_screen(CLEAR_SCREEN);
 
     const int16_t width = video_config.pixels_across;

@@ -69,10 +69,34 @@ TEST(Startup, FontIsLookedUpBesideTheProgramNotInTheCurrentDirectory) {
     EXPECT_TRUE(cell_shows(message, 2, int(text.size()) + 1, ' ', 16));
     ProgramRun run = run_headless("velmora", options, "key Enter\n");
     EXPECT_EQ(run.exit_status, 1);
+    // and standard error names each place it looked at
+    const std::string dir = fs::path(options.program_path).parent_path().string();
+    EXPECT_NE(run.standard_error.find("velmora: cannot find the label font helvb.fon (looked at " + dir +
+                                      "/helvb.fon, " + dir + "/../../share/velmora/helvb.fon)"),
+              std::string::npos)
+        << run.standard_error;
 
     // And with the font beside it, it starts normally
     options.program_path = lone_velmora(true);
     EXPECT_EQ(run_headless("velmora", options, "").exit_status, 3);
+}
+
+TEST(Startup, InstalledTheFontIsFoundInTheSuitesDataDirectory) {
+    // Given velmora in PREFIX/libexec/velmora and its font in PREFIX/share/velmora only
+    const std::string prefix = make_temp_dir();
+    fs::create_directories(prefix + "/libexec/velmora");
+    fs::create_directories(prefix + "/share/velmora");
+    fs::copy_file(BIN_DIR + "/velmora", prefix + "/libexec/velmora/velmora");
+    fs::copy_file(BIN_DIR + "/helvb.fon", prefix + "/share/velmora/helvb.fon");
+    RunOptions options;
+    options.program_path = prefix + "/libexec/velmora/velmora";
+
+    // When it plots, then the labels are drawn and no font message shows
+    ProgramRun run = run_headless("velmora", options, "type x\nkey Ctrl+P\nsnapshot plot\n");
+    EXPECT_EQ(run.exit_status, 3) << run.standard_error;
+    EXPECT_EQ(run.standard_error.find("label font"), std::string::npos) << run.standard_error;
+    IndexedImage plot;
+    EXPECT_TRUE(read_indexed_png(run.snapshot_path("plot", ".png"), &plot));
 }
 
 TEST(Startup, AMalformedFontFileIsRefusedLikeAMissingOne) {
