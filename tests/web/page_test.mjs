@@ -487,7 +487,7 @@ test('Save picture downloads the screen as the window\'s Print Screen saves it',
   await page.close();
 });
 
-test('Share copies a link that carries the relation file', async () => {
+test('Share copies a link that carries the relation file, and the link opens velmora with it', async () => {
   const steps = [['type', RELATION], ['key', 'Ctrl+P'], ['key', 'Enter'], ['key', 'Ctrl+S'], ['type', 'SHARED'], ['key', 'Enter']];
   const dir = mkdtempSync(join(tmpdir(), 'velmora-web-'));
   runNative(dir, steps);
@@ -502,6 +502,21 @@ test('Share copies a link that carries the relation file', async () => {
                    'the link carries the relation file');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the keys go back to the program');
   await page.close();
+
+  // Opened, as velmora opens a relation file named at its start.
+  const opened = runNative(dir, [['snapshot', 'opened']], ['SHARED.REL']);
+  const linked = await openPage(chromium, url, fragment);
+  assert.ok((await linked.evaluate(() => velmoraPage.textScreen())).includes(RELATION), 'the relation is retrieved');
+  await expectSnapshot(linked, opened, 'opened');
+  assert.deepEqual(await linked.evaluate(() => velmoraPage.files()), [], "the link put no file among the user's");
+  // A damaged link gets Retrieve's own message.
+  writeFileSync(join(dir, 'DAMAGED.REL'), Buffer.from('Ux', 'base64url'));
+  const damaged = runNative(dir, [['snapshot', 'damaged']], ['DAMAGED.REL']);
+  await linked.close();
+  const broken = await openPage(chromium, url, '#rel=Ux');
+  await expectSnapshot(broken, damaged, 'damaged');
+  assert.match(await broken.evaluate(() => velmoraPage.textScreen()), /Invalid Relation datafile\./);
+  await broken.close();
 });
 
 test('the page installs as an app, and after one visit it starts with its server gone', async () => {
