@@ -1,6 +1,7 @@
-# Installation. The programs and their label font go together into
-# PREFIX/lib/velmora, as every program finds its files beside its own real
-# file; PREFIX/bin holds links to them. Beside them: the desktop entry, the
+# Installation. The programs go into PREFIX/libexec/velmora, their label font
+# into PREFIX/share/velmora (where they look for it when it is not beside
+# their real file); PREFIX/bin holds links to them, the launcher's named
+# velmora-launcher. Beside them: the desktop entry, the
 # icons, the manual pages and the licences. `make install` (PREFIX, DESTDIR),
 # `make uninstall`, and a Debian package through CPack (`make package`).
 include(GNUInstallDirs)
@@ -10,13 +11,12 @@ include(GNUInstallDirs)
 # programs those tests are running.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-set(VELMORA_PROGRAM_DIR lib/velmora)
 set(VELMORA_ICON_SIZES 16 32 48 64 128 256)
 
 # The directories the install puts files in, relative to the prefix; those of
 # them (and of their parents) that do not exist yet are noted, so that the
 # uninstall removes what the install created and nothing else.
-set(velmora_install_dirs bin ${VELMORA_PROGRAM_DIR} ${CMAKE_INSTALL_DATADIR}/applications
+set(velmora_install_dirs bin ${VELMORA_PROGRAM_DIR} ${VELMORA_DATA_INSTALL_DIR} ${CMAKE_INSTALL_DATADIR}/applications
     ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
 foreach(size ${VELMORA_ICON_SIZES})
   list(APPEND velmora_install_dirs ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
@@ -40,15 +40,23 @@ foreach(program velmora launcher velmora-calc velmora-render)
   endif()
 endforeach()
 install(TARGETS ${velmora_installed_programs} RUNTIME DESTINATION ${VELMORA_PROGRAM_DIR})
-install(FILES ${VELMORA_DATA_DIR}/helvb.fon DESTINATION ${VELMORA_PROGRAM_DIR})
+install(FILES ${VELMORA_DATA_DIR}/helvb.fon DESTINATION ${VELMORA_DATA_INSTALL_DIR})
 
-# The links in bin are made here once, relative, and installed as links.
+# The links in bin are made here once, relative, and installed as links. The
+# launcher's generic name would clash with other software in bin; its link
+# is velmora-launcher (the program keeps its name, its menu and the siblings
+# it starts).
 set(velmora_link_dir ${CMAKE_BINARY_DIR}/install/bin)
 file(MAKE_DIRECTORY ${velmora_link_dir})
+set(velmora_link_name_launcher velmora-launcher)
 foreach(program ${velmora_installed_programs})
+  set(link ${program})
+  if(DEFINED velmora_link_name_${program})
+    set(link ${velmora_link_name_${program}})
+  endif()
   file(RELATIVE_PATH target /${CMAKE_INSTALL_BINDIR} /${VELMORA_PROGRAM_DIR}/${program})
-  file(CREATE_LINK ${target} ${velmora_link_dir}/${program} SYMBOLIC)
-  install(FILES ${velmora_link_dir}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  file(CREATE_LINK ${target} ${velmora_link_dir}/${link} SYMBOLIC)
+  install(FILES ${velmora_link_dir}/${link} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
 install(FILES ${VELMORA_DATA_DIR}/velmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -61,12 +69,16 @@ endforeach()
 set(velmora_man_dir ${CMAKE_BINARY_DIR}/install/man)
 set(velmora_man_pages)
 foreach(program ${velmora_installed_programs})
-  configure_file(${CMAKE_SOURCE_DIR}/docs/man/${program}.1 ${velmora_man_dir}/${program}.1 @ONLY)
-  add_custom_command(OUTPUT ${velmora_man_dir}/${program}.1.gz
-                     COMMAND gzip -9nkf ${velmora_man_dir}/${program}.1
-                     DEPENDS ${velmora_man_dir}/${program}.1
-                     COMMENT "Compressing the manual page of ${program}")
-  list(APPEND velmora_man_pages ${velmora_man_dir}/${program}.1.gz)
+  set(page ${program})
+  if(DEFINED velmora_link_name_${program})
+    set(page ${velmora_link_name_${program}})
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/docs/man/${page}.1 ${velmora_man_dir}/${page}.1 @ONLY)
+  add_custom_command(OUTPUT ${velmora_man_dir}/${page}.1.gz
+                     COMMAND gzip -9nkf ${velmora_man_dir}/${page}.1
+                     DEPENDS ${velmora_man_dir}/${page}.1
+                     COMMENT "Compressing the manual page of ${page}")
+  list(APPEND velmora_man_pages ${velmora_man_dir}/${page}.1.gz)
 endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${velmora_man_pages})
 install(FILES ${velmora_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -3,15 +3,14 @@
 #include "frontend/headless/headless.h"
 #include "frontend/quit_signals.h"
 #include "pc/machine.h"
+#include "programs/common/own_path.h"
 #ifdef VELMORA_HAVE_SDL
 #include "frontend/sdl/sdl_frontend.h"
 #endif
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -20,24 +19,12 @@ std::string env_or(const std::string& name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
-// argv[0] made absolute, so that the program finds its files beside itself
-// whatever the current directory.
-std::string own_path(const char* argv0) {
-    char resolved[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
-    if (n > 0) {
-        resolved[n] = '\0';
-        return resolved;
-    }
-    return argv0 ? argv0 : "";
-}
-
 }  // namespace
 
 int run_with_front_end(const ProgramIdentity& program, int argc, char** argv,
                        ProgramMain program_main) {
     pc::Machine& m = pc::machine();
-    m.dos.program_path = own_path(argc > 0 ? argv[0] : nullptr);
+    m.dos.program_path = own_program_path(argc > 0 ? argv[0] : nullptr);
     install_quit_signals();
 
     const std::string prefix = program.env_prefix;

@@ -4,6 +4,7 @@
 #include "pc/dos.h"
 
 #include "pc/host_names.h"
+#include "pc/machine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -142,6 +143,7 @@ std::vector<std::string> dos_find_files(std::string_view dos_pattern) {
     const std::string name_pattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     std::vector<std::string> names;
     if (name_pattern.empty()) return names;
+    host_files_wanted(machine());
     if (!dir.empty()) {
         dir = dos_host_path(dir);
         if (dir.back() != '/') dir += '/';

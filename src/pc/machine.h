@@ -60,6 +60,10 @@ struct Host {
     // elsewhere too (a browser's store) makes the save durable there before
     // it returns; null: the file system alone holds it.
     void (*file_written)(Machine&, void* context, const std::string& host_path) = nullptr;
+    // The program is about to list a directory or open a file to read it. A
+    // host whose files may change elsewhere (a store shared with other
+    // instances) brings the file system up to date first; null: nothing to do.
+    void (*files_wanted)(Machine&, void* context) = nullptr;
 };
 
 inline constexpr int CHILD_CHECK_MS = 50;
@@ -127,6 +131,11 @@ void note_waiting(Machine& m);
 
 inline void poll_host(Machine& m) {
     if (m.host.poll != nullptr) m.host.poll(m, m.host.context);
+}
+
+// Before a directory listing or a read: the host's files_wanted hook.
+inline void host_files_wanted(Machine& m) {
+    if (m.host.files_wanted != nullptr) m.host.files_wanted(m, m.host.context);
 }
 
 // INT 16h function 01h: is a key waiting? Leaves it in the buffer and stores

@@ -2,6 +2,7 @@
 #include "pc/regular_file.h"
 
 #include "pc/dos.h"
+#include "pc/machine.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,7 +24,10 @@ std::FILE* open_regular_file(const std::string& host_path) {
     return file;
 }
 
-std::FILE* dos_open_regular(std::string_view dos_path) { return open_regular_file(dos_host_path(dos_path)); }
+std::FILE* dos_open_regular(std::string_view dos_path) {
+    host_files_wanted(machine());
+    return open_regular_file(dos_host_path(dos_path));
+}
 
 ReadResult read_regular_file(const std::string& host_path, size_t max_bytes, std::string* text) {
     std::FILE* file = open_regular_file(host_path);

@@ -8,13 +8,15 @@
 #include "render/progress.h"
 #include "render/relation_setup.h"
 #include "render/tiles.h"
-#include "shell/font_path.h"
+#include "programs/common/label_font.h"
+#include "programs/common/own_path.h"
 #include "settings/relation_settings.h"
 
 #include <climits>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 #include <sched.h>
 #include <unistd.h>
 
@@ -22,18 +24,18 @@ namespace {
 
 constexpr const char* LABEL_FONT_OPTIONS = "t'helv'h12";
 
-// The label font lies beside the program file, as velmora's does; a
-// benchmark linking the renderer finds it beside its own file.
-std::string program_path() {
-    char path[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, size_t(length)) : std::string{};
-}
-
+// The label font lies where velmora's does; a benchmark linking the
+// renderer finds it beside its own file.
 bool load_label_font() {
     static bool loaded = false;
     if (loaded) return true;
-    const std::string font_file = label_font_path(program_path().c_str());
+    const std::vector<std::string> places = label_font_places(own_program_path(nullptr));
+    const std::string font_file = first_regular_file(places);
+    if (font_file.empty()) {
+        std::fprintf(stderr, "velmora-render: cannot find the label font %s (looked at %s)\n", LABEL_FONT_FILE,
+                     joined_paths(places).c_str());
+        return false;
+    }
     if (register_fonts(font_file.c_str()) < 0 || set_font(LABEL_FONT_OPTIONS) < 0) {
         std::fprintf(stderr, "velmora-render: %s: cannot load the label font 'helvetica 12'\n", font_file.c_str());
         return false;

@@ -5,15 +5,19 @@
 #include "console/input.h"
 #include "console/mouse.h"
 #include "display/display.h"
+#include "files/relation_file.h"
 #include "pc/machine.h"
 #include "plot/plot.h"
-#include "shell/font_path.h"
+#include "programs/common/label_font.h"
 #include "settings/relation_settings.h"
 #include "shell/settings_screen.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
+#include <vector>
 
 int16_t video_mode = 0;
 VideoConfig video_config;
@@ -50,9 +54,20 @@ void restore_display_at_exit() {
     std::exit(1);
 }
 
-void load_screen_font(const char* program_path) {
-    const std::string font_path = label_font_path(program_path);
-    if (register_fonts(font_path.c_str()) < 0) fail(MESSAGE_NO_FONT_FILE);
+// The screen keeps its own message; standard error says where the font was
+// looked for, which the screen never did.
+void load_screen_font(const std::string& program_path) {
+    const std::vector<std::string> places = label_font_places(program_path);
+    const std::string font_path = first_regular_file(places);
+    if (font_path.empty()) {
+        std::fprintf(stderr, "velmora: cannot find the label font %s (looked at %s)\n", LABEL_FONT_FILE,
+                     joined_paths(places).c_str());
+        fail(MESSAGE_NO_FONT_FILE);
+    }
+    if (register_fonts(font_path.c_str()) < 0) {
+        std::fprintf(stderr, "velmora: %s: cannot load the label font\n", font_path.c_str());
+        fail(MESSAGE_NO_FONT_FILE);
+    }
     if (set_font(LABEL_FONT_OPTIONS) < 0) fail(MESSAGE_NO_FONT);
 }
 
@@ -78,7 +93,37 @@ void load_screen_font(const char* program_path) {
     }
 }
 
+// A relation file named on the command line is read on the text screen the
+// Retrieve command uses, with its messages and waits; the settings screen
+// then shows what it read (or the defaults, when it could not).
+void retrieve_named_file(const std::string& relation_file) {
+    if (relation_file.empty()) return;
+    set_video_mode(SETTINGS_TEXT_MODE);
+    retrieve_relation_file(relation_file.c_str());
+}
+
 }  // namespace
+
+VelmoraArguments parse_velmora_arguments(int argc, char** argv) {
+    VelmoraArguments arguments;
+    bool options_end = false;
+    int words = 0;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        const std::string_view arg = argv[i];
+        if (!options_end && arg == "--") {
+            options_end = true;
+        } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
+            arguments.valid = false;
+        } else if (i == 1 && strcasecmp(argv[i], "cga") == 0) {
+            arguments.cga = true;
+        } else if (++words == 1) {
+            arguments.relation_file = arg;
+        } else {
+            arguments.valid = false;
+        }
+    }
+    return arguments;
+}
 
 void select_video_mode() {
     if (video_mode != 0) {
@@ -102,9 +147,10 @@ int velmora_main(int argc, char** argv) {
     // Failures of the arithmetic are found by testing results in the
     // evaluator, so no floating-point fault handler is installed.
     display_cursor(false);
-    if (argc > 1 && strcasecmp(argv[1], "cga") == 0) video_mode = MODE_640X200;
+    const VelmoraArguments arguments = parse_velmora_arguments(argc, argv);
+    if (arguments.cga) video_mode = MODE_640X200;
     select_video_mode();
-    load_screen_font(pc::machine().dos.program_path.c_str());
+    load_screen_font(pc::machine().dos.program_path);
     clear_screen(CLEAR_SCREEN);
 
     const int16_t width = video_config.pixels_across;
@@ -123,5 +169,6 @@ int velmora_main(int argc, char** argv) {
 
     settings = default_settings;
     reset_plot_area(settings);
+    retrieve_named_file(arguments.relation_file);
     run_main_loop();
 }

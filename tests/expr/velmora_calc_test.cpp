@@ -76,7 +76,8 @@ TEST(VelmoraCalc, GivenTextsThatDoNotCompileWhenRunThenTheScreensMessageAndStatu
     for (const Case& c : cases) {
         const CommandRun run = run_calc(c.args);
         EXPECT_EQ(run.status, 2) << c.args.back();
-        EXPECT_EQ(run.out, c.message) << c.args.back();
+        EXPECT_EQ(run.err, c.message) << c.args.back();
+        EXPECT_EQ(run.out, "") << c.args.back();
     }
 }
 

@@ -69,12 +69,67 @@ TEST(CommandLine, GivenVersionWhenRunThenNameVersionAndLicenceArePrinted) {
 }
 
 TEST(CommandLine, GivenOtherOptionsWhenVelmoraStartsWithoutADisplayThenItTriesTheWindow) {
-    // The display option and unknown words are no --help: velmora goes on to
-    // open its window, which fails here, so the check above means something.
-    for (const char* option : {"cga", "CGA", "--helpful"}) {
+    // The display option and a relation file are no --help: velmora goes on
+    // to open its window, which fails here, so the check above means something.
+    for (const char* option : {"cga", "CGA", "PLOT.REL"}) {
         const CommandRun run = run_program("velmora", option);
         EXPECT_EQ(run.status, 1) << option;
         EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << option << run.err;
+    }
+}
+
+TEST(CommandLine, GivenAnUnknownOptionWhenRunThenTheUsageGoesToStandardErrorWithStatus64) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"velmora", {"--helpful"}},
+        {"velmora", {"-h"}},
+        {"velmora", {"cga", "--bogus"}},
+        {"velmora", {"A.REL", "B.REL"}},
+        {"velmora", {"cga", "A.REL", "B.REL"}},
+        {"launcher", {"--bogus"}},
+        {"launcher", {"-h"}},
+        {"launcher", {"cga", "extra"}},
+        {"velmora-calc", {"--bogus", "x"}},
+        {"velmora-render", {"--bogus", "x<1", "-o", "out.png"}},
+    };
+    for (const Case& c : cases) {
+        if (access((std::string(VELMORA_BIN_DIR) + "/" + c.program).c_str(), X_OK) != 0) continue;
+        std::vector<std::string> args = {std::string(VELMORA_BIN_DIR) + "/" + c.program};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CommandRun run = run_command(args, make_temp_dir(), nullptr);
+        EXPECT_EQ(run.status, 64) << c.program << " " << c.args.back();
+        EXPECT_NE(run.err.find(std::string("usage: ") + c.program), std::string::npos)
+            << c.args.back() << run.err;
+        EXPECT_EQ(run.out, "") << c.args.back();
+    }
+}
+
+TEST(CommandLine, GivenNoDisplayWhenAWindowProgramStartsThenItSaysSoAndEndsWithStatus1) {
+    // Without DISPLAY and WAYLAND_DISPLAY, and with a DISPLAY no server
+    // answers; SDL_VIDEODRIVER is the user's to set, so it is unset here.
+    // timeout ends a program that would wait for keys in an unseen window.
+    for (const char* display : {"", ":987"}) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" ||
+                name.ends_with("_SCRIPT"))
+                continue;
+            env.push_back(entry);
+        }
+        if (*display != '\0') env.push_back(std::string("DISPLAY=") + display);
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");  // the system's D-Bus library keeps a buffer
+        for (const char* program : {"velmora", "launcher"}) {
+            const CommandRun run =
+                run_command({"/usr/bin/timeout", "10", std::string(VELMORA_BIN_DIR) + "/" + program}, {}, &env);
+            EXPECT_EQ(run.status, 1) << program << " DISPLAY=" << display;
+            EXPECT_EQ(run.err.rfind(std::string(program) + ": cannot open a window: ", 0), 0u)
+                << program << " DISPLAY=" << display << ": " << run.err;
+        }
     }
 }
 

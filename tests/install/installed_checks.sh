@@ -27,11 +27,13 @@ check_tree() { # ROOT PREFIX BUILD_DIR
     local diff_text
     diff_text=$(diff <(expected_files "$3") <(installed_files "$1" "$2")) ||
         fail "installed files differ from the table (< missing, > unexpected):"$'\n'"$diff_text"
-    local link
+    local link program
     for link in "$1$2"/bin/*; do
         [ -L "$link" ] || fail "$link is no link"
-        [ "$(readlink -f "$link")" = "$(readlink -f "$1$2/lib/velmora/$(basename "$link")")" ] ||
-            fail "$link does not lead to lib/velmora"
+        program=$(basename "$link")
+        [ "$program" = velmora-launcher ] && program=launcher
+        [ "$(readlink -f "$link")" = "$(readlink -f "$1$2/libexec/velmora/$program")" ] ||
+            fail "$link does not lead to libexec/velmora/$program"
     done
 }
 
@@ -49,7 +51,7 @@ run_installed() { # ROOT PREFIX WORK_DIR
     printf 'snapshot settings\n' > "$work/child.script"
     printf 'key 4\nkey 0\n' > "$work/launcher.script"
     (cd "$work" && LAUNCHER_SCRIPT=launcher.script LAUNCHER_SNAPSHOTS=launcher \
-        VELMORA_SCRIPT="$work/child.script" VELMORA_SNAPSHOTS="$work/child" "$bin/launcher") \
+        VELMORA_SCRIPT="$work/child.script" VELMORA_SNAPSHOTS="$work/child" "$bin/velmora-launcher") \
         2> "$work/launcher.err" || fail "installed launcher ended with $?: $(cat "$work/launcher.err")"
     head -c 7 "$work/child/settings.txt" 2>/dev/null | grep -qx Velmora ||
         fail "the installed launcher did not start the installed velmora: $(cat "$work/launcher.err")"

@@ -1,5 +1,7 @@
 // DOS names: wildcards, directory search, names matched ignoring case.
 #include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/regular_file.h"
 #include "temp_dir.h"
 
 #include <sys/stat.h>
@@ -82,3 +84,36 @@ TEST_F(DosNamesTest, DriveLetterIsDropped) {
 }
 
 }  // namespace
+
+// A host whose files change elsewhere gets its turn before a listing and
+// before a read: what its hook puts down is what the program finds.
+class FilesWantedTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        pc::Machine& m = pc::machine();
+        saved_host = m.host;
+        m.host = pc::Host{};
+        m.host.context = this;
+        m.host.files_wanted = [](pc::Machine&, void* context) {
+            auto* self = static_cast<FilesWantedTest*>(context);
+            self->write("ARRIVED.REL", "R" + std::to_string(++self->calls));
+        };
+    }
+    void TearDown() override {
+        pc::machine().host = saved_host;
+        TempDirTest::TearDown();
+    }
+    pc::Host saved_host;
+    int calls = 0;
+};
+
+TEST_F(FilesWantedTest, ListingAndReadingSeeWhatTheHookBroughtIn) {
+    EXPECT_EQ(pc::dos_find_files(path("*.REL")), (std::vector<std::string>{"ARRIVED.REL"}));
+    std::FILE* f = pc::dos_open_regular(path("arrived.rel"));
+    ASSERT_NE(f, nullptr);
+    char contents[8] = {};
+    EXPECT_EQ(std::fread(contents, 1, sizeof contents, f), 2u);
+    std::fclose(f);
+    EXPECT_STREQ(contents, "R2");  // written again by the read's own call
+}

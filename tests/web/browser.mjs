@@ -37,15 +37,19 @@ export async function launchBrowser() {
 }
 
 // Opens the page (query such as '?program=launcher') in a browser context of
-// its own (its own IndexedDB), and waits for the first screen. Closing the
-// page closes its context.
-export async function openPage(chromium, url, query = '') {
-  const context = await chromium.browser.createBrowserContext({
-    downloadBehavior: { policy: 'allow', downloadPath: chromium.downloads } });
+// its own (its own IndexedDB) unless given one (another tab of the same
+// browser profile), and waits for the first screen. Closing the page closes
+// a context it made. viewport: puppeteer's (size, scale, touch).
+export async function openPage(chromium, url, query = '', { context = null, viewport = null } = {}) {
+  const own = !context;
+  if (own) {
+    context = await chromium.browser.createBrowserContext({
+      downloadBehavior: { policy: 'allow', downloadPath: chromium.downloads } });
+  }
   const page = await context.newPage();
   page.on('pageerror', (e) => console.error('page error:', e.message, e.stack));
-  page.on('close', () => context.close().catch(() => {}));
-  await page.setViewport({ width: 1000, height: 760 });
+  if (own) page.on('close', () => context.close().catch(() => {}));
+  await page.setViewport(viewport || { width: 1000, height: 760 });
   await page.goto(url + query);
   await waitIdle(page);
   return page;
@@ -77,13 +81,21 @@ async function pressKey(page, name) {
   for (const m of held.reverse()) await page.keyboard.up(m);
 }
 
-// Where on the page a pixel or a text cell of the picture is (its centre).
-async function pictureSpot(page, unitsAcross, unitsDown, x, y) {
+// Where on the page a pixel or a text cell of the picture is: the whole CSS
+// pixel nearest its centre that still lies on it (the browser delivers
+// mouse positions in whole CSS pixels, and the picture may be scaled by any
+// factor).
+export async function pictureSpot(page, unitsAcross, unitsDown, x, y) {
   return page.evaluate((across, down, ux, uy) => {
     const canvas = document.getElementById('screen');
     const r = canvas.getBoundingClientRect();
     const a = across || canvas.width, d = down || canvas.height;
-    return { x: r.left + (ux + 0.5) * r.width / a, y: r.top + (uy + 0.5) * r.height / d };
+    const spot = (start, size, units, u) => {
+      const centre = start + (u + 0.5) * size / units;
+      const on = (p) => Math.floor((p - start) / size * units) === u;
+      return [Math.round(centre), Math.floor(centre), Math.ceil(centre)].find(on) ?? centre;
+    };
+    return { x: spot(r.left, r.width, a, ux), y: spot(r.top, r.height, d, uy) };
   }, unitsAcross, unitsDown, x, y);
 }
 

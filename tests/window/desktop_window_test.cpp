@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -17,21 +18,27 @@ bool file_exists(const std::string& path) {
     return stat(path.c_str(), &s) == 0;
 }
 
-// An RGB PNG as a capture, for the text comparison.
-bool read_rgb_png(const std::string& path, Capture* out) {
+// A PNG as a capture, 0xRRGGBB per pixel (with alpha, 0xAARRGGBB).
+bool read_png(const std::string& path, bool alpha, Capture* out) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+    image.format = alpha ? PNG_FORMAT_ARGB : PNG_FORMAT_RGB;
+    const size_t channels = alpha ? 4 : 3;
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
     out->w_px = int(image.width);
     out->h_px = int(image.height);
     out->pixels.resize(size_t(out->w_px) * size_t(out->h_px));
-    for (size_t i = 0; i < out->pixels.size(); ++i)
-        out->pixels[i] = uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
+    for (size_t i = 0; i < out->pixels.size(); ++i) {
+        uint32_t pixel = 0;
+        for (size_t c = 0; c < channels; ++c) pixel = pixel << 8 | bytes[i * channels + c];
+        out->pixels[i] = pixel;
+    }
     return true;
 }
+bool read_rgb_png(const std::string& path, Capture* out) { return read_png(path, false, out); }
+bool read_rgba_png(const std::string& path, Capture* out) { return read_png(path, true, out); }
 
 bool pointer_at(const TextCompare& t, int row, int col) {
     return t.inverted == 1 && t.inverted_row == row && t.inverted_col == col;
@@ -129,39 +136,64 @@ TEST_F(WindowTest, ResizedThePictureStaysFourByThreeAndCentred) {
     EXPECT_EQ(wait_child(children[v], WINDOW_WAIT_MS), 0);
 }
 
-TEST_F(WindowTest, PrintScreenWritesNewFilesAndNeverReplacesOne) {
-    // Given a screenshot of an earlier run in the program's directory
-    std::ofstream(dir + "/velmora-001.png") << "an earlier screenshot";
+TEST_F(WindowTest, PrintScreenAndF12WriteNewFilesInThePicturesFolderAndNeverReplaceOne) {
+    // Given a pictures folder with a screenshot of an earlier run in it
+    const std::string pictures = dir + "/pictures";
+    std::filesystem::create_directory(pictures);
+    std::ofstream(pictures + "/velmora-001.png") << "an earlier screenshot";
     const ProgramRun expected = run_headless("velmora", {}, "snapshot first\nkey Ctrl+Q\n");
-    const size_t v = start("velmora");
+    const size_t v = start("velmora", {}, {"XDG_PICTURES_DIR=" + pictures});
     const unsigned long w = window_of("velmora");
     ASSERT_NE(w, 0u);
     TextCompare t;
     ASSERT_TRUE(shows_text(w, expected.text_snapshot("first"), &t)) << describe(t);
 
-    // When Print Screen is pressed twice
+    // When Print Screen is pressed, then F12
     // (a file is complete once it reads as a PNG)
     Capture shot;
     key("Print");
-    EXPECT_TRUE(wait_for([&] { return read_rgb_png(dir + "/velmora-002.png", &shot); },
+    EXPECT_TRUE(wait_for([&] { return read_rgb_png(pictures + "/velmora-002.png", &shot); },
                          SCREEN_WAIT_MS));
-    key("Print");
-    EXPECT_TRUE(wait_for([&] { return read_rgb_png(dir + "/velmora-003.png", &shot); },
+    key("F12");
+    EXPECT_TRUE(wait_for([&] { return read_rgb_png(pictures + "/velmora-003.png", &shot); },
                          SCREEN_WAIT_MS));
-    EXPECT_FALSE(file_exists(dir + "/velmora-004.png"));
+    EXPECT_FALSE(file_exists(pictures + "/velmora-004.png"));
+    EXPECT_FALSE(file_exists(dir + "/velmora-001.png")) << "nothing lands in the current directory";
 
     // Then the earlier file is untouched and both new ones show the screen,
-    // without the mouse pointer
-    EXPECT_EQ(read_text_file(dir + "/velmora-001.png"), "an earlier screenshot");
+    // without the mouse pointer, and standard error names them
+    EXPECT_EQ(read_text_file(pictures + "/velmora-001.png"), "an earlier screenshot");
     for (const char* name : {"velmora-002.png", "velmora-003.png"}) {
-        ASSERT_TRUE(read_rgb_png(dir + "/" + name, &shot)) << name;
+        ASSERT_TRUE(read_rgb_png(pictures + "/" + name, &shot)) << name;
         const Rect whole{0, 0, shot.w_px, shot.h_px};
         const TextCompare s = compare_text(shot, expected.text_snapshot("first"), &whole);
         EXPECT_EQ(s.mismatches, 0) << name << ": " << describe(s);
         EXPECT_EQ(s.inverted, 0) << name;
     }
-    // and the key never reached the program: the screen is as it was
+    // and the keys never reached the program: the screen is as it was
     EXPECT_TRUE(shows_text(w, expected.text_snapshot("first"), &t)) << describe(t);
+    key("ctrl+q");
+    EXPECT_EQ(wait_child(children[v], WINDOW_WAIT_MS), 0);
+    const std::string err = read_text_file(children[v].stderr_path);
+    EXPECT_NE(err.find("velmora: screen saved as " + pictures + "/velmora-003.png"), std::string::npos) << err;
+}
+
+TEST_F(WindowTest, TheWindowCarriesTheCommittedIcon) {
+    // Given the committed 64-pixel icon
+    Capture committed;
+    ASSERT_TRUE(read_rgba_png(std::string(VELMORA_SOURCE_DIR) + "/data/icons/velmora-64.png", &committed));
+    // When velmora's window is shown
+    const size_t v = start("velmora");
+    const unsigned long w = window_of("velmora");
+    ASSERT_NE(w, 0u);
+    // Then the window manager finds that icon on it, pixel for pixel
+    int w_px = 0, h_px = 0;
+    std::vector<uint32_t> argb;
+    ASSERT_TRUE(window_icon(x, w, &w_px, &h_px, &argb));
+    EXPECT_EQ(w_px, 64);
+    EXPECT_EQ(h_px, 64);
+    ASSERT_EQ(argb.size(), committed.pixels.size());
+    EXPECT_EQ(argb, committed.pixels);
     key("ctrl+q");
     EXPECT_EQ(wait_child(children[v], WINDOW_WAIT_MS), 0);
 }

@@ -371,6 +371,33 @@ pid_t window_pid(const XSession& x, unsigned long window) {
     return pid;
 }
 
+bool window_icon(const XSession& x, unsigned long window, int* w_px, int* h_px,
+                 std::vector<uint32_t>* argb) {
+    Display* d = x.connection;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(d, "_NET_WM_ICON", False);
+    constexpr long MAX_ITEMS = 2 + 256 * 256;
+    if (XGetWindowProperty(d, window, property, 0, MAX_ITEMS, False, XA_CARDINAL, &type, &format, &items,
+                           &after, &data) != Success) {
+        return false;
+    }
+    // Xlib hands 32-bit items over as longs.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    bool found = data && format == 32 && items >= 2;
+    if (found) {
+        *w_px = int(values[0]);
+        *h_px = int(values[1]);
+        const unsigned long count = static_cast<unsigned long>(*w_px) * static_cast<unsigned long>(*h_px);
+        found = count > 0 && items >= 2 + count;
+        if (found) argb->assign(values + 2, values + 2 + count);
+    }
+    if (data) XFree(data);
+    return found;
+}
+
 bool window_focused(const XSession& x, unsigned long window) {
     Window focus = 0;
     int revert = 0;

@@ -66,6 +66,10 @@ std::string describe_windows(const XSession& x);
 // The process id the window's owner gave it (_NET_WM_PID); -1 when none.
 pid_t window_pid(const XSession& x, unsigned long window);
 // Has the window (or a window inside it) the input focus?
+// The window's icon as the window manager reads it (_NET_WM_ICON): the first
+// image's size and its pixels, 0xAARRGGBB each; false when it has none.
+bool window_icon(const XSession& x, unsigned long window, int* w_px, int* h_px,
+                 std::vector<uint32_t>* argb);
 bool window_focused(const XSession& x, unsigned long window);
 
 // The window's pixels as 0xRRGGBB, row after row.

@@ -5,7 +5,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,7 +30,49 @@ std::vector<uint8_t> rgb_bytes(const Frame& frame) {
     return rgb;
 }
 
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string env_text(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// XDG_PICTURES_DIR="$HOME/Pictures" in user-dirs.dirs: the quoted value with
+// $HOME put in; empty when the file names none.
+std::string user_dirs_pictures(const PicturesPlaces& places) {
+    if (places.config_home.empty()) return {};
+    std::ifstream in(places.config_home + "/user-dirs.dirs");
+    constexpr std::string_view KEY = "XDG_PICTURES_DIR=\"";
+    constexpr std::string_view HOME = "$HOME";
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(KEY, 0) != 0 || line.size() < KEY.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(KEY.size(), line.size() - KEY.size() - 1);
+        if (value.rfind(HOME, 0) == 0) {
+            if (places.home.empty()) return {};
+            value = places.home + value.substr(HOME.size());
+        }
+        return value[0] == '/' ? value : std::string{};
+    }
+    return {};
+}
+
 }  // namespace
+
+PicturesPlaces pictures_places() {
+    PicturesPlaces places{env_text("XDG_PICTURES_DIR"), env_text("XDG_CONFIG_HOME"), env_text("HOME")};
+    if (places.config_home.empty() && !places.home.empty()) places.config_home = places.home + "/.config";
+    return places;
+}
+
+std::string pictures_directory(const PicturesPlaces& places) {
+    if (is_directory(places.pictures_dir)) return places.pictures_dir;
+    const std::string named = user_dirs_pictures(places);
+    return is_directory(named) ? named : ".";
+}
 
 std::string screenshot_name(const std::string& prefix, int number) {
     char digits[16];

@@ -1,13 +1,28 @@
-// Print Screen: the picture saved as a PNG file in a directory, under a name
-// that never replaces an earlier one (velmora-001.png, velmora-002.png, ...).
+// Print Screen (and F12): the picture saved as a PNG file in the user's
+// pictures folder, under a name that never replaces an earlier one
+// (velmora-001.png, velmora-002.png, ...).
 //
 //   std::string name;
-//   if (save_screenshot(".", "velmora", frame, &name)) ... // name: "./velmora-003.png"
+//   const std::string dir = pictures_directory(pictures_places());  // "/home/ann/Pictures" or "."
+//   if (save_screenshot(dir, "velmora", frame, &name)) ... // name: ".../velmora-003.png"
 #pragma once
 
 #include "frontend/sdl/picture.h"
 
 #include <string>
+
+// What says where the user keeps pictures, each empty when unset.
+struct PicturesPlaces {
+    std::string pictures_dir;  // XDG_PICTURES_DIR
+    std::string config_home;   // XDG_CONFIG_HOME, else HOME/.config
+    std::string home;          // HOME
+};
+// The places of this process's environment.
+PicturesPlaces pictures_places();
+// The directory XDG_PICTURES_DIR names, else the one the user's
+// user-dirs.dirs names for it ("$HOME/..." or absolute), when it is a
+// directory; else "." (the current directory).
+std::string pictures_directory(const PicturesPlaces& places);
 
 // The file name for a number: prefix, '-', at least three digits, ".png".
 std::string screenshot_name(const std::string& prefix, int number);

@@ -1,9 +1,11 @@
 #include "frontend/sdl/window.h"
 
+#include "frontend/sdl/display_choice.h"
 #include "frontend/sdl/display_loss.h"
 #include "frontend/sdl/geometry.h"
 #include "frontend/sdl/key_map.h"
 #include "frontend/sdl/screenshot.h"
+#include "frontend/sdl/window_icon.h"
 #include "pc/mouse_driver.h"
 
 #include <array>
@@ -65,7 +67,7 @@ void save_screen(SdlWindow& w, pc::Machine& m) {
     Frame picture;
     render_frame(m.video, FrameOptions{}, picture);  // no pointer in a capture
     std::string path;
-    if (save_screenshot(".", w.program_name, picture, &path)) {
+    if (save_screenshot(pictures_directory(pictures_places()), w.program_name, picture, &path)) {
         std::fprintf(stderr, "%s: screen saved as %s\n", w.program_name.c_str(), path.c_str());
     } else {
         std::fprintf(stderr, "%s: could not save the screen\n", w.program_name.c_str());
@@ -81,7 +83,9 @@ void toggle_full_screen(SdlWindow& w) {
 // Keys the window keeps for itself; true when the event was one.
 bool window_key(SdlWindow& w, pc::Machine& m, const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
-    if (code == SDL_SCANCODE_PRINTSCREEN) {
+    // Desktops keep Print Screen for themselves; F12, which the programs
+    // never read, reaches the window everywhere.
+    if (code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12) {
         if (!key.repeat) save_screen(w, m);
         return true;
     }
@@ -164,8 +168,23 @@ bool window_open(SdlWindow& w, const std::string& program_name) {
     // ended on a busy machine, keeping the process alive. A 2D renderer's few
     // shaders are not worth a cache; the user's own setting is kept.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    const DisplayChoice display = choose_display(display_environment());
+    if (!display.problem.empty()) {
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name.c_str(), display.problem.c_str());
+        return false;
+    }
+    if (!display.drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, display.drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name.c_str(), SDL_GetError());
+        std::fprintf(stderr, "%s: cannot open a window: %s%s\n", program_name.c_str(), SDL_GetError(),
+                     display_names(display_environment()).c_str());
+        SDL_Quit();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver_allowed(display, driver ? driver : "")) {
+        std::fprintf(stderr, "%s: cannot open a window: no display for the video driver %s\n",
+                     program_name.c_str(), driver ? driver : "(none)");
+        SDL_Quit();
         return false;
     }
     const FrameSize text = frame_size(*pc::video_mode_info(pc::START_MODE));
@@ -190,6 +209,7 @@ bool window_open(SdlWindow& w, const std::string& program_name) {
         return false;
     }
     SDL_SetWindowMinimumSize(w.window, base.w_px / 2, base.h_px / 2);
+    set_window_icon(w.window);
     SDL_ShowWindow(w.window);
     SDL_StartTextInput();
     return true;

@@ -32,6 +32,8 @@ int web_time_of_day_cs();
 void web_tone(double frequency_hz);
 int web_spawn(const char* path, const char* const* args, int count);  // suspends; -1: not found
 void web_note_waiting(int waiting);
+void web_file_written(const char* host_path);      // suspends until the page's store holds the file
+void web_files_wanted();                            // suspends until the directory holds the store's files
 }
 
 namespace {
@@ -213,6 +215,13 @@ pc::SpawnResult host_spawn(pc::Machine&, void*, const std::string& path, const s
     return pc::SpawnResult::STARTED;
 }
 
+// A save is done when the page's store holds it, not just the memory file
+// system, which a reload throws away.
+void host_file_written(pc::Machine&, void*, const std::string& host_path) { web_file_written(host_path.c_str()); }
+
+// Another tab may have saved since: the directory is read from the store again.
+void host_files_wanted(pc::Machine&, void*) { web_files_wanted(); }
+
 }  // namespace
 
 // The page calls these directly (never through ccall, which would wait on a
@@ -247,6 +256,8 @@ int run_with_front_end(const ProgramIdentity& program, int argc, char** argv, Pr
     host.before_child = host_before_child;
     host.after_child = host_after_child;
     host.spawn = host_spawn;
+    host.file_written = host_file_written;
+    host.files_wanted = host_files_wanted;
     m.host = host;
     present_if_due(m, run, true);
     return program_main(argc, argv);

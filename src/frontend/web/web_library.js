@@ -44,4 +44,13 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function(wakeUp) { Module.webPage.spawn(dosPath, list, wakeUp); });
   },
   web_note_waiting: function(waiting) { Module.webPage.noteWaiting(!!waiting); },
+  web_file_written__deps: ['$Asyncify'],
+  web_file_written: function(hostPath) {
+    var path = UTF8ToString(hostPath);
+    return Asyncify.handleSleep(function(wakeUp) { Module.webPage.fileWritten(path, wakeUp); });
+  },
+  web_files_wanted__deps: ['$Asyncify'],
+  web_files_wanted: function() {
+    return Asyncify.handleSleep(function(wakeUp) { Module.webPage.filesWanted(wakeUp); });
+  },
 });

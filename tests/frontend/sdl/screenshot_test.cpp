@@ -92,4 +92,40 @@ TEST_F(ScreenshotTest, FailsWithoutLeavingAFileWhenItCannotWrite) {
     EXPECT_NE(stat((dir + "/velmora-001.png").c_str(), &st), 0);
 }
 
+TEST_F(ScreenshotTest, PicturesGoWhereTheUserKeepsThem) {
+    // Given a home with a pictures folder, another folder, and user-dirs.dirs files
+    const std::string home = dir + "/home";
+    std::filesystem::create_directories(home + "/Bilder");
+    std::filesystem::create_directories(dir + "/shots");
+    std::filesystem::create_directories(dir + "/config/home");
+    std::filesystem::create_directories(dir + "/config/absolute");
+    std::filesystem::create_directories(dir + "/config/gone");
+    std::filesystem::create_directories(dir + "/config/relative");
+    write_file("config/home/user-dirs.dirs", "# from xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                             "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    write_file("config/absolute/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + dir + "/shots\"\n");
+    write_file("config/gone/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
+    write_file("config/relative/user-dirs.dirs", "XDG_PICTURES_DIR=\"Bilder\"\n");
+    struct Case {
+        PicturesPlaces places;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{dir + "/shots", dir + "/config/home", home}, dir + "/shots"},
+        {{dir + "/missing", dir + "/config/home", home}, home + "/Bilder"},
+        {{"", dir + "/config/home", home}, home + "/Bilder"},
+        {{"", dir + "/config/absolute", home}, dir + "/shots"},
+        {{"", dir + "/config/gone", home}, "."},
+        {{"", dir + "/config/relative", home}, "."},
+        {{"", dir + "/config/home", ""}, "."},
+        {{"", dir + "/config/none", home}, "."},
+        {{"", "", ""}, "."},
+    };
+    for (const Case& c : cases) {
+        // When the pictures' directory is chosen, then it is the first that exists
+        EXPECT_EQ(pictures_directory(c.places), c.expected)
+            << c.places.pictures_dir << " | " << c.places.config_home << " | " << c.places.home;
+    }
+}
+
 }  // namespace

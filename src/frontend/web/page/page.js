@@ -1,28 +1,59 @@
 // The page around the programs: it starts a program as a module instance,
-// feeds it the canvas's keys and mouse, shows its picture, plays its speaker,
-// keeps its current directory in IndexedDB and offers upload and download.
+// feeds it the canvas's keys and mouse (and a touch screen's taps, soft
+// keyboard and key bar), shows its picture, plays its speaker, keeps its
+// current directory in IndexedDB, offers upload and download, share links,
+// a PNG of the screen, help, and the text screens as text for screen readers.
 // A program started by another (the launcher's menu) is a second instance on
 // the same canvas; the first sleeps until it has ended.
 'use strict';
 
 (function () {
   const FILES_DIR = '/files';          // the programs' current directory, kept in IndexedDB
-  const SYNC_INTERVAL_MS = 1000;
+  // A shared plot's record, outside the directory so that it never takes a user's file's place.
+  const SHARED_DIR = '/shared', SHARED_FILE = '/shared/LINK.REL';
+  const SHARE_PREFIX = '#rel=';
+  const RELATION_FILE_SIZE = 524;
   const MAX_UPLOAD_BYTES = 16 << 20;
+  const UPLOAD_NAME = /\.(rel|pcx)$/i;
+  // Whole multiples of the picture's pixels are kept while they fill this
+  // much of the largest 4:3 box; below it, the picture is scaled to fill it.
+  const WHOLE_MULTIPLE_MIN_FILL = 0.85;
+  const LONG_PRESS_MS = 500;
+  const TAP_SLOP_PX = 12;              // a touch that moves further is a drag of the pointer
   const FACTORIES = { velmora: () => window.velmora_module, launcher: () => window.launcher_module };
   const EVENT = { KEY: 1, MOVE: 2, BUTTON: 3, SHIFT: 4 };
   const SHIFT = { RIGHT: 0x01, LEFT: 0x02, CTRL: 0x04, ALT: 0x08, NUM_LOCK: 0x20, CAPS_LOCK: 0x40 };
   const BUTTONS = [0x01, 0x04, 0x02];  // DOM button 0, 1, 2 -> left, middle, right
+  const BUTTON = { left: 0x01, right: 0x02 };
   // Keys the browser keeps: its own full screen and developer tools.
   const BROWSER_KEYS = new Set(['F11', 'F12']);
+  // A soft keyboard's keys often come without a code: the code for its key name.
+  const CODE_OF_KEY = { Backspace: 'Backspace', Enter: 'Enter', Tab: 'Tab', Escape: 'Escape', Delete: 'Delete',
+                        ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight', ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown',
+                        Home: 'Home', End: 'End', PageUp: 'PageUp', PageDown: 'PageDown', ' ': 'Space' };
+  // What a click may land on without taking the keys from the program.
+  const PAGE_CONTROLS = 'button, a, input, select, textarea, label, details, [role=toolbar]';
 
   const screen = document.getElementById('screen');
   const pointer = document.getElementById('pointer');
   const box = document.getElementById('screen-box');
   const stage = document.getElementById('stage');
   const statusText = document.getElementById('status');
+  const touchKeys = document.getElementById('touch-keys');
+  const textScreenRegion = document.getElementById('text-screen');
   const screenContext = screen.getContext('2d');
   const pointerContext = pointer.getContext('2d');
+
+  // Opened from the disk the browser fetches neither the modules nor the
+  // store: say how to serve the folder instead of showing a black page.
+  if (location.protocol === 'file:') {
+    const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, '')) || '.';
+    document.getElementById('serve-command').textContent =
+      "python3 -m http.server 8000 --bind 127.0.0.1 --directory '" + folder.replace(/'/g, "'\\''") + "'";
+    document.getElementById('served-from-disk').hidden = false;
+    document.getElementById('screen-box').hidden = true;
+    return;
+  }
 
   let firstScreenMs = 0;      // since the page began to load
   let current = null;         // the instance that has the keyboard and the canvas
@@ -30,34 +61,53 @@
   let pressedButtons = 0;     // pressed on the canvas, not yet released
   let audio = null;           // { context, oscillator, gain }, made at the first gesture
 
-  // --- layout: 4:3, whole multiples of the base size where they fit ----------
+  // --- messages ---------------------------------------------------------------
+  function say(text) { statusText.textContent = text; }
+
+  // --- layout: the largest 4:3 box, reckoned in device pixels ----------------
+  // Whole multiples of the picture where they fill most of the box, else the
+  // box filled (nearest-neighbour either way); placed on whole device pixels.
   function layout() {
-    const w = screen.width || 640, h = screen.height || 480;
-    const baseW = w, baseH = Math.floor(w * 3 / 4);
-    const availW = stage.clientWidth, availH = stage.clientHeight;
-    let scale = Math.min(Math.floor(availW / baseW), Math.floor(availH / baseH));
-    let outW, outH;
-    if (scale >= 1) {
-      outW = baseW * scale; outH = baseH * scale;
-    } else {
-      outW = Math.min(availW, Math.floor(availH * 4 / 3)); outH = Math.min(availH, Math.floor(outW * 3 / 4));
-    }
-    // Whole device pixels, so that nearest-neighbour scaling stays even.
+    const pictureW = screen.width || 640;
     const ratio = window.devicePixelRatio || 1;
+    const area = stage.getBoundingClientRect();  // clientWidth would round to whole CSS pixels
+    const availW = Math.floor(area.width * ratio), availH = Math.floor(area.height * ratio);
+    const fitW = Math.max(1, Math.floor(Math.min(availW, availH * 4 / 3)));
+    const scale = Math.floor(fitW / pictureW);
+    const outW = scale >= 1 && scale * pictureW >= WHOLE_MULTIPLE_MIN_FILL * fitW ? scale * pictureW : fitW;
+    const outH = Math.min(availH, Math.round(outW * 3 / 4));
+    const portrait = availH > availW;  // a phone upright: the picture at the top, under the thumbs' keys
     box.style.width = (outW / ratio) + 'px';
     box.style.height = (outH / ratio) + 'px';
-    box.style.left = Math.floor((availW - outW / ratio) / 2) + 'px';
-    box.style.top = Math.floor((availH - outH / ratio) / 2) + 'px';
+    box.style.left = (Math.floor((availW - outW) / 2) / ratio) + 'px';
+    box.style.top = (portrait ? 0 : Math.floor((availH - outH) / 2) / ratio) + 'px';
   }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
 
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
-    screen.focus();
+    focusProgram();
   }
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
+
+  // --- focus: the keys belong to the program ------------------------------------
+  // The canvas takes a keyboard's keys; on a touch screen the unseen text
+  // input over it does, so that the soft keyboard comes up.
+  function focusProgram() {
+    if (document.activeElement !== touchKeys) screen.focus({ preventScroll: true });
+  }
+  function programHasKeys() { return document.activeElement === screen || document.activeElement === touchKeys; }
+  document.addEventListener('focusin', () => box.classList.toggle('has-keys', programHasKeys()));
+  document.addEventListener('focusout', () => setTimeout(() => box.classList.toggle('has-keys', programHasKeys()), 0));
+  // A click beside the page's controls (the margin, the toolbar's gaps) gives the keys back.
+  document.addEventListener('mousedown', (e) => {
+    if (e.target === screen || e.target.closest(PAGE_CONTROLS)) return;
+    e.preventDefault();
+    focusProgram();
+  });
 
   // --- sound ------------------------------------------------------------------
   function startAudio() {
@@ -90,11 +140,16 @@
   }
 
   // --- files --------------------------------------------------------------------
-  // The directory lives in the module's memory file system; IndexedDB keeps a
-  // copy, one record per file. A store takes the directory's state in one
-  // synchronous step, so a program writing meanwhile never tears it.
+  // The directory lives in each instance's memory file system; IndexedDB
+  // holds the files that count, one record per file, shared by every tab.
+  // A file goes to the store when the program has written it (the program
+  // waits for the commit) or when it is uploaded; the directory is read from
+  // the store before every listing and every read, so another tab's saves are
+  // there and no tab ever writes back a copy it did not make.
   const DB_NAME = 'velmora-files', DB_STORE = 'files';
   let database = null;
+  let pendingWrites = 0;       // store transactions not yet committed
+  let writesDone = [];         // waiting for pendingWrites to reach 0
   function openDatabase() {
     if (database) return database;
     database = new Promise((resolve, reject) => {
@@ -103,61 +158,72 @@
       request.onsuccess = () => resolve(request.result);
       request.onerror = () => reject(request.error);
     });
+    database.catch(() => { database = null; });
     return database;
   }
   function transactionDone(tx) {
     return new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onerror = tx.onabort = () => reject(tx.error); });
   }
-  function directoryState(FS) {
-    const state = new Map();
-    for (const name of FS.readdir(FILES_DIR)) {
-      if (name === '.' || name === '..') continue;
-      const path = FILES_DIR + '/' + name;
-      const stat = FS.stat(path);
-      if (FS.isFile(stat.mode)) state.set(name, { stamp: stat.mtime.getTime() + ':' + stat.size, path });
-    }
-    return state;
+  function requestDone(request) {
+    return new Promise((resolve, reject) => { request.onsuccess = () => resolve(request.result); request.onerror = () => reject(request.error); });
   }
-  // Fills the directory from the store; resolves to the stamps it wrote.
+  // Fills the directory from the store, file by file.
   async function loadFiles(FS) {
     const tx = (await openDatabase()).transaction(DB_STORE, 'readonly');
     const store = tx.objectStore(DB_STORE);
-    const [names, records] = await Promise.all([store.getAllKeys(), store.getAll()].map((r) =>
-      new Promise((resolve, reject) => { r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error); })));
+    const [names, records] = await Promise.all([requestDone(store.getAllKeys()), requestDone(store.getAll())]);
     names.forEach((name, i) => FS.writeFile(FILES_DIR + '/' + name, records[i]));
-    return directoryState(FS);
   }
-  // Writes what changed since the last store and drops what is gone.
-  function storeFiles(instance) {
-    const FS = instance.module && instance.module.FS;
-    if (!FS) return Promise.resolve(false);
-    const state = directoryState(FS), known = instance.stored || new Map();
-    const changed = [], removed = [];
-    for (const [name, entry] of state) {
-      if (!known.has(name) || known.get(name).stamp !== entry.stamp) changed.push([name, FS.readFile(entry.path)]);
-    }
-    for (const name of known.keys()) if (!state.has(name)) removed.push(name);
-    instance.stored = state;
-    if (!changed.length && !removed.length) return instance.storing || Promise.resolve(true);
-    instance.storing = (instance.storing || Promise.resolve()).then(async () => {
+  // Resolves once the record is committed; a failure is reported, and the
+  // file stays in this tab's directory only.
+  async function storeFile(name, bytes) {
+    ++pendingWrites;
+    try {
       const tx = (await openDatabase()).transaction(DB_STORE, 'readwrite');
-      const store = tx.objectStore(DB_STORE);
-      for (const [name, bytes] of changed) store.put(bytes, name);
-      for (const name of removed) store.delete(name);
+      tx.objectStore(DB_STORE).put(bytes, name);
       await transactionDone(tx);
       return true;
-    }).catch((error) => {
-      instance.stored = null;  // stored again in full next time
-      statusText.textContent = 'The browser did not keep the files: ' + error;
+    } catch (error) {
+      const full = error && error.name === 'QuotaExceededError';
+      say((full ? "The browser's store is full: " : 'The browser did not keep ') + name +
+          (full ? ' is kept only until this page closes.' : ': ' + error));
       return false;
-    });
-    return instance.storing;
+    } finally {
+      if (--pendingWrites === 0) writesDone.splice(0).forEach((done) => done());
+    }
   }
-  // A sleeping parent's directory is older than its child's: read it again.
-  async function reloadFiles(instance) {
+  function whenStored() {
+    return pendingWrites === 0 ? Promise.resolve() : new Promise((done) => writesDone.push(done));
+  }
+  // While a file is on its way to the store, leaving the page asks first.
+  window.addEventListener('beforeunload', (e) => {
+    if (pendingWrites === 0) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
+  // The store's name for a path the program wrote: a file of the directory, or null.
+  function storedName(FS, path) {
+    const absolute = path.startsWith('/') ? path : FS.cwd().replace(/\/$/, '') + '/' + path;
+    const parts = absolute.split('/');
+    const name = parts.pop();
+    return parts.join('/') === FILES_DIR && name && name !== '.' && name !== '..' ? name : null;
+  }
+  // The program's safe write replaced path: it sleeps until the store holds
+  // the file (or has refused it, which is reported), then goes on.
+  function fileWritten(instance, path, wakeUp) {
     const FS = instance.module.FS;
-    for (const name of directoryState(FS).keys()) FS.unlink(FILES_DIR + '/' + name);
-    instance.stored = await loadFiles(FS);
+    const name = storedName(FS, path);
+    const stored = name ? storeFile(name, FS.readFile(FILES_DIR + '/' + name)) : Promise.resolve(false);
+    stored.then(() => {
+      showFiles();
+      resume(wakeUp, 0);
+    });
+  }
+  // The program is about to list or read: its directory takes the store's
+  // files first (every tab's latest saves), then it goes on.
+  function filesWanted(instance, wakeUp) {
+    loadFiles(instance.module.FS).catch((error) => say('The browser did not give the files: ' + error))
+      .then(() => resume(wakeUp, 0));
   }
   function listFiles() {
     if (!current || !current.module) return [];
@@ -193,9 +259,13 @@
     }
     if (!names.length) list.textContent = 'No files yet.';
   }
-  function downloadFile(name) {
-    const bytes = current.module.FS.readFile(FILES_DIR + '/' + name);
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  document.getElementById('files-panel').addEventListener('toggle', async (e) => {
+    if (!e.target.open || !current || !current.module) return;
+    await loadFiles(current.module.FS).catch(() => {});
+    showFiles();
+  });
+  function downloadBytes(name, bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
     const a = document.createElement('a');
     a.href = url;
     a.download = name;
@@ -204,36 +274,50 @@
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
-  // Only the name of an upload is kept; what it holds is the program's to judge.
+  function downloadFile(name) {
+    downloadBytes(name, current.module.FS.readFile(FILES_DIR + '/' + name), 'application/octet-stream');
+  }
+  // Only the name of an upload is kept; what it holds is the program's to
+  // judge, as on the desktop. Null: taken; else why not.
+  function uploadRefusal(name, size) {
+    if (!name) return 'it has no file name';
+    if (!UPLOAD_NAME.test(name)) return 'not a relation file (.REL) or a picture (.PCX)';
+    if (size > MAX_UPLOAD_BYTES) {
+      return `${(size / (1 << 20)).toFixed(1)} MB, more than the ${MAX_UPLOAD_BYTES >> 20} MB limit`;
+    }
+    return null;
+  }
   function uploadName(name) {
     const base = name.split(/[\\/]/).pop();
     return base && base !== '.' && base !== '..' ? base : null;
   }
   async function uploadFiles(files) {
     if (!current || !current.module) return;
-    const written = [];
+    const taken = [], refused = [];
     for (const file of files) {
       const name = uploadName(file.name);
-      if (!name || file.size > MAX_UPLOAD_BYTES) {
-        statusText.textContent = 'Not taken: ' + file.name;
+      const refusal = uploadRefusal(name, file.size);
+      if (refusal) {
+        refused.push(`${file.name} (${refusal})`);
         continue;
       }
       const bytes = new Uint8Array(await file.arrayBuffer());
+      // The store first: a listing meanwhile reads it and must find the new file.
+      const kept = await storeFile(name, bytes);
       current.module.FS.writeFile(FILES_DIR + '/' + name, bytes);
-      written.push(name);
+      if (kept) taken.push(name);
+      else refused.push(`${name} (kept in this tab only: the browser's store refused it)`);
     }
-    await storeFiles(current);
-    if (written.length) statusText.textContent = 'Uploaded ' + written.join(', ');
+    const lines = [];
+    if (taken.length) lines.push('Uploaded ' + taken.join(', '));
+    for (const r of refused) lines.push('Not taken: ' + r);
+    say(lines.join('\n'));
     showFiles();
-    screen.focus();
+    focusProgram();
   }
   document.getElementById('upload').addEventListener('change', (e) => {
     uploadFiles(Array.from(e.target.files)).then(() => { e.target.value = ''; });
   });
-  setInterval(() => {
-    if (current && current.running) storeFiles(current).then(showFiles);
-  }, SYNC_INTERVAL_MS);
-  window.addEventListener('pagehide', () => { if (current && current.running) storeFiles(current); });
 
   // --- input --------------------------------------------------------------------
   function shiftState(e) {
@@ -253,29 +337,63 @@
     if (current.webPage.markInput) current.webPage.markInput();
     current.inputArrived();
   }
-  screen.addEventListener('keydown', (e) => {
+  // One key as if pressed and let go, with Ctrl held or not (the key bar, a soft keyboard).
+  function sendKey(code, typed, ctrl) {
+    send({ kind: EVENT.KEY, shift: ctrl ? SHIFT.CTRL : 0, a: typed ? typed.codePointAt(0) : 0, code });
+    if (ctrl) send({ kind: EVENT.SHIFT, shift: 0 });
+  }
+  function onKeyDown(e) {
     startAudio();
     if (BROWSER_KEYS.has(e.code)) return;
+    // The way out to the page's own controls; Tab itself is the program's.
+    if (e.code === 'F10' && e.ctrlKey) {
+      e.preventDefault();
+      document.getElementById('help-button').focus();
+      return;
+    }
+    // A soft keyboard's characters come as input events (below).
+    if (e.isComposing || e.key === 'Unidentified' || e.key === 'Process') return;
     e.preventDefault();
-    if (e.code === 'ShiftLeft' || e.code === 'ShiftRight') heldShiftKeys.add(e.code);
-    if (e.code === 'Enter' && e.altKey) return toggleFullScreen();
+    const code = e.code || CODE_OF_KEY[e.key] || '';
+    if (code === 'ShiftLeft' || code === 'ShiftRight') heldShiftKeys.add(code);
+    if (code === 'Enter' && e.altKey) return toggleFullScreen();
     const chars = Array.from(e.key);
     const typed = chars.length === 1 ? chars[0].codePointAt(0) : 0;
-    send({ kind: EVENT.KEY, shift: shiftState(e), a: typed, code: e.code });
-  });
-  screen.addEventListener('keyup', (e) => {
+    send({ kind: EVENT.KEY, shift: shiftState(e), a: typed, code });
+  }
+  function onKeyUp(e) {
     heldShiftKeys.delete(e.code);
     send({ kind: EVENT.SHIFT, shift: shiftState(e) });
-  });
-  screen.addEventListener('blur', () => { heldShiftKeys = new Set(); send({ kind: EVENT.SHIFT, shift: 0 }); });
-
-  function pointerAt(e) {
-    const r = screen.getBoundingClientRect();
-    return { a: 0, b: (e.clientX - r.left) / r.width, c: (e.clientY - r.top) / r.height };
   }
-  function sendMove(e) {
-    const at = pointerAt(e);
-    send({ kind: EVENT.MOVE, shift: shiftState(e), b: at.b, c: at.c });
+  function onBlur() {
+    heldShiftKeys = new Set();
+    send({ kind: EVENT.SHIFT, shift: 0 });
+  }
+  for (const target of [screen, touchKeys]) {
+    target.addEventListener('keydown', onKeyDown);
+    target.addEventListener('keyup', onKeyUp);
+    target.addEventListener('blur', onBlur);
+  }
+  // What a soft keyboard typed; the input stays empty.
+  touchKeys.addEventListener('input', (e) => {
+    if (e.inputType === 'deleteContentBackward') sendKey('Backspace', null, false);
+    else if (e.data) for (const ch of Array.from(e.data)) sendKey('', ch, false);
+    touchKeys.value = '';
+  });
+
+  function pointerAt(clientX, clientY) {
+    const r = screen.getBoundingClientRect();
+    return { b: (clientX - r.left) / r.width, c: (clientY - r.top) / r.height };
+  }
+  function sendMoveTo(clientX, clientY, shift) {
+    const at = pointerAt(clientX, clientY);
+    send({ kind: EVENT.MOVE, shift, b: at.b, c: at.c });
+  }
+  function sendMove(e) { sendMoveTo(e.clientX, e.clientY, shiftState(e)); }
+  // A press and release of button where the pointer is (taps, the key bar).
+  function sendClick(button) {
+    send({ kind: EVENT.BUTTON, shift: 0, a: button, b: 1 });
+    send({ kind: EVENT.BUTTON, shift: 0, a: button, b: 0 });
   }
   screen.addEventListener('mousemove', sendMove);
   screen.addEventListener('mousedown', (e) => {
@@ -298,6 +416,162 @@
   });
   screen.addEventListener('contextmenu', (e) => e.preventDefault());
 
+  // --- touch: a tap is the left button and brings up the soft keyboard, a
+  // long press the right button, a drag moves the pointer ---------------------
+  function useTouch() {
+    if (!document.body.classList.contains('touch')) document.body.classList.add('touch');
+  }
+  if (window.matchMedia && matchMedia('(pointer: coarse)').matches) useTouch();
+  let touch = null;            // { id, x, y, moved, long, timer }
+  function touchOf(e) {
+    return touch && Array.from(e.changedTouches).find((t) => t.identifier === touch.id);
+  }
+  screen.addEventListener('touchstart', (e) => {
+    e.preventDefault();        // no mouse events after it
+    useTouch();
+    startAudio();
+    if (touch) return;
+    const t = e.changedTouches[0];
+    sendMoveTo(t.clientX, t.clientY, 0);
+    touch = { id: t.identifier, x: t.clientX, y: t.clientY, moved: false, long: false, timer: 0 };
+    const pressed = touch;
+    touch.timer = setTimeout(() => { pressed.long = true; sendClick(BUTTON.right); }, LONG_PRESS_MS);
+  }, { passive: false });
+  screen.addEventListener('touchmove', (e) => {
+    e.preventDefault();
+    const t = touchOf(e);
+    if (!t) return;
+    if (Math.hypot(t.clientX - touch.x, t.clientY - touch.y) > TAP_SLOP_PX) {
+      touch.moved = true;
+      clearTimeout(touch.timer);
+    }
+    sendMoveTo(t.clientX, t.clientY, 0);
+  }, { passive: false });
+  const endTouch = (e) => {
+    e.preventDefault();
+    const t = touchOf(e);
+    if (!t) return;
+    clearTimeout(touch.timer);
+    const tapped = !touch.moved && !touch.long && e.type === 'touchend';
+    touch = null;
+    if (!tapped) return;
+    sendClick(BUTTON.left);
+    touchKeys.focus({ preventScroll: true });
+  };
+  screen.addEventListener('touchend', endTouch, { passive: false });
+  screen.addEventListener('touchcancel', endTouch, { passive: false });
+  // The key bar: a press keeps the keys (and the soft keyboard) where they are.
+  const keyBar = document.getElementById('key-bar');
+  keyBar.addEventListener('pointerdown', (e) => { if (e.target.closest('button')) e.preventDefault(); });
+  keyBar.addEventListener('click', (e) => {
+    const key = e.target.closest('button');
+    if (!key) return;
+    startAudio();
+    if (key.dataset.button) sendClick(BUTTON[key.dataset.button]);
+    else sendKey(key.dataset.code, key.dataset.char || null, key.dataset.ctrl === '1');
+  });
+
+  // --- share links and pictures --------------------------------------------------
+  function base64url(bytes) {
+    let text = '';
+    for (const b of bytes) text += String.fromCharCode(b);
+    return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  // The record a link carries; a damaged one is handed over as it stands, for
+  // Retrieve to judge.
+  function linkRecord(fragment) {
+    const text = fragment.slice(SHARE_PREFIX.length);
+    try {
+      if (!/^[A-Za-z0-9_-]*$/.test(text)) throw new Error('not base64url');
+      return Uint8Array.from(atob(text.replace(/-/g, '+').replace(/_/g, '/')), (c) => c.charCodeAt(0));
+    } catch (e) {
+      return new TextEncoder().encode(decodeURIComponent(text));
+    }
+  }
+  let shareLink = '';
+  async function share() {
+    const module = current && current.module;
+    if (!module || !module._web_relation_record) {
+      say('Share works in velmora: its settings go into the link.');
+      return;
+    }
+    const at = module._web_relation_record();
+    const record = module.HEAPU8.slice(at, at + RELATION_FILE_SIZE);
+    shareLink = location.origin + location.pathname + SHARE_PREFIX + base64url(record);
+    try {
+      await navigator.clipboard.writeText(shareLink);
+      say('The link to these settings is copied.');
+    } catch (e) {
+      say('Copy this link: ' + shareLink);
+    }
+    focusProgram();
+  }
+  document.getElementById('share').addEventListener('click', share);
+
+  const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  }
+  function pngChunk(type, body) {
+    const chunk = new Uint8Array(12 + body.length);
+    const view = new DataView(chunk.buffer);
+    view.setUint32(0, body.length);
+    for (let i = 0; i < 4; ++i) chunk[4 + i] = type.charCodeAt(i);
+    chunk.set(body, 8);
+    view.setUint32(8 + body.length, crc32(chunk.subarray(4, 8 + body.length)));
+    return chunk;
+  }
+  // An 8-bit RGB PNG of w x h pixels (rows unfiltered, zlib by the browser).
+  async function encodePng(w, h, rgb) {
+    const rows = new Uint8Array(h * (1 + 3 * w));
+    for (let y = 0; y < h; ++y) rows.set(rgb.subarray(y * 3 * w, (y + 1) * 3 * w), y * (1 + 3 * w) + 1);
+    const zlib = new Uint8Array(await new Response(new Blob([rows]).stream()
+      .pipeThrough(new CompressionStream('deflate'))).arrayBuffer());
+    const header = new Uint8Array(13);
+    const view = new DataView(header.buffer);
+    view.setUint32(0, w);
+    view.setUint32(4, h);
+    header.set([8, 2, 0, 0, 0], 8);
+    const signature = Uint8Array.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]);
+    return new Blob([signature, pngChunk('IHDR', header), pngChunk('IDAT', zlib), pngChunk('IEND', new Uint8Array(0))],
+                    { type: 'image/png' });
+  }
+  let picturesSaved = 0;
+  async function savePicture() {
+    const module = current && current.module;
+    if (!module || !module._web_screen_picture) return;
+    const at = module._web_screen_picture() >> 2;
+    const w = module.HEAP32[at], h = module.HEAP32[at + 1], rgbAt = module.HEAPU32[at + 2];
+    const png = await encodePng(w, h, module.HEAPU8.slice(rgbAt, rgbAt + w * h * 3));
+    const name = current.name + '-' + String(++picturesSaved).padStart(3, '0') + '.png';
+    downloadBytes(name, png, 'image/png');
+    say('The screen is saved as ' + name + '.');
+    focusProgram();
+  }
+  document.getElementById('save-picture').addEventListener('click', savePicture);
+
+  // --- the text screen as text, for screen readers -----------------------------
+  // One element a line, and only the lines that changed are rewritten, so a
+  // screen reader reads what changed rather than the whole screen each time.
+  const TEXT_ROWS = 25;
+  const textLines = Array.from({ length: TEXT_ROWS }, () => textScreenRegion.appendChild(document.createElement('div')));
+  function showTextScreen(instance) {
+    const module = instance.module;
+    if (instance !== current || !module || !module._web_screen_is_text) return;
+    const lines = module._web_screen_is_text() ? module.UTF8ToString(module._web_text_screen_utf8()).split(/(?<=\n)/)
+                                               : [instance.name + ' shows a picture.'];
+    textLines.forEach((line, i) => {
+      const text = lines[i] || '';
+      if (line.textContent !== text) line.textContent = text;
+    });
+  }
+
   // --- instances ------------------------------------------------------------------
   // The wake-up of a program that sleeps; the program may end (exit) while it
   // runs, which the runtime reports by throwing its exit status.
@@ -314,7 +588,7 @@
 
   function makeInstance(name, args, parent) {
     const instance = {
-      name, args, parent, module: null, running: false, stored: null, storing: null,
+      name, args, parent, module: null, running: false,
       queue: [], waiting: false, sleeper: null, shownW: 0, shownH: 0,
       inputArrived() {
         const s = instance.sleeper;
@@ -334,9 +608,14 @@
       tone,
       spawn: (path, childArgs, wakeUp) => spawnChild(instance, path, childArgs, wakeUp),
       noteWaiting: (waiting) => {
-        if (waiting && !instance.waiting) instance.idleSinceMs = performance.now();
+        if (waiting && !instance.waiting) {
+          instance.idleSinceMs = performance.now();
+          showTextScreen(instance);
+        }
         instance.waiting = waiting;
       },
+      fileWritten: (path, wakeUp) => fileWritten(instance, path, wakeUp),
+      filesWanted: (wakeUp) => filesWanted(instance, wakeUp),
     };
     return instance;
   }
@@ -359,14 +638,15 @@
     return FACTORIES[name] && FACTORIES[name]() ? name : null;
   }
 
-  function start(name, args, parent) {
+  // sharedRecord: the bytes of a share link, given to velmora as the file it opens.
+  function start(name, args, parent, sharedRecord) {
     const instance = makeInstance(name, args, parent);
     const factory = FACTORIES[name]();
     current = instance;
     instance.running = true;
     document.getElementById('ended').hidden = true;
     factory({
-      arguments: args,
+      arguments: sharedRecord ? args.concat([SHARED_FILE]) : args,
       webPage: instance.webPage,
       print: (text) => console.log(name + ': ' + text),
       printErr: (text) => console.warn(name + ': ' + text),
@@ -375,28 +655,32 @@
         const FS = module.FS;
         FS.mkdir(FILES_DIR);
         FS.chdir(FILES_DIR);
+        if (sharedRecord) {
+          FS.mkdir(SHARED_DIR);
+          FS.writeFile(SHARED_FILE, sharedRecord);
+        }
         module.addRunDependency('files');
-        loadFiles(FS).then((state) => { instance.stored = state; }, (error) => {
-          statusText.textContent = 'No file store in this browser: ' + error;
-        }).finally(() => module.removeRunDependency('files'));
+        loadFiles(FS).catch((error) => say('No file store in this browser: ' + error))
+          .finally(() => module.removeRunDependency('files'));
       }],
       onExit: (status) => ended(instance, status),
     }).then((module) => {
       instance.module = module;
       showFiles();
     });
-    screen.focus();
+    focusProgram();
     return instance;
   }
 
   async function ended(instance, status) {
     instance.running = false;
     tone(0);
-    await storeFiles(instance);
+    await whenStored();
     if (instance.parent) {
       const parent = instance.parent;
       current = parent;
-      await reloadFiles(parent);
+      // The child's saves are in the store; the sleeping parent's directory is older.
+      await loadFiles(parent.module.FS).catch(() => {});
       showFiles();
       resume(instance.wakeParent, status);
       return;
@@ -409,8 +693,7 @@
   async function spawnChild(parent, path, args, wakeUp) {
     const name = programOf(path);
     if (!name) return setTimeout(() => resume(wakeUp, -1), 0);
-    await storeFiles(parent);
-    const child = start(name, args.slice(1), parent);
+    const child = start(name, args.slice(1), parent, null);
     child.wakeParent = wakeUp;
   }
 
@@ -418,11 +701,14 @@
   const query = new URLSearchParams(location.search);
   const program = FACTORIES[query.get('program')] ? query.get('program') : 'velmora';
   const args = query.getAll('arg');
+  // A share link opens velmora with its record; a reload afterwards starts afresh.
+  const shared = program === 'velmora' && location.hash.startsWith(SHARE_PREFIX) ? linkRecord(location.hash) : null;
+  if (shared) history.replaceState(null, '', location.pathname + location.search);
   for (const a of document.querySelectorAll('#programs a')) a.classList.toggle('current', a.dataset.program === program);
-  document.getElementById('restart').addEventListener('click', () => start(program, args, null));
-  document.title = program;
+  document.getElementById('restart').addEventListener('click', () => start(program, args, null, null));
   layout();
-  start(program, args, null);
+  start(program, args, null, shared);
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('service_worker.js').catch(() => {});
 
   // For the page's tests and for anyone scripting the page.
   window.velmoraPage = {
@@ -436,6 +722,8 @@
     files: listFiles,
     tones: () => toneLog.slice(),
     readFile: (name) => Array.from(current.module.FS.readFile(FILES_DIR + '/' + name)),
-    sync: () => storeFiles(current).then(showFiles),
+    // Resolves when every file written so far is in the store.
+    sync: () => whenStored().then(showFiles),
+    shareLink: () => shareLink,
   };
 })();

@@ -9,7 +9,7 @@
 // or an output that cannot be written; 2 the relation does not compile (the
 // settings screen's message); 64 bad options.
 
-#include "frontend/program_options.h"
+#include "programs/common/program_options.h"
 #include "render/render_picture.h"
 
 int main(int argc, char** argv) {

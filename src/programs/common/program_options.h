@@ -7,6 +7,9 @@
 //   if (status >= 0) return status;
 #pragma once
 
+// The exit status of a command line a program cannot read.
+inline constexpr int USAGE_EXIT_STATUS = 64;
+
 struct ProgramHelp {
     const char* name;     // as it prints itself in the version line
     const char* usage;    // the usage line, ending in a newline
@@ -21,3 +24,6 @@ int answer_help_or_version(const ProgramHelp& help, int argc, char** argv);
 // when --version comes before any --help, prints the version and returns 0;
 // else returns -1.
 int answer_version(const char* name, int argc, char** argv);
+// A command line the program cannot read: prints the usage line on standard
+// error and returns USAGE_EXIT_STATUS.
+int usage_error(const ProgramHelp& help);

@@ -4,12 +4,12 @@
 //   velmora-calc [--rpn] [--code] [--] TEXT [NAME=VALUE ...]
 //
 // Exit status 0 after printing the value ("%.17g" or "undefined"), 2 when the
-// text does not compile (the settings screen's message is printed), 64 for
+// text does not compile (the settings screen's message on standard error), 64 for
 // bad arguments. A TEXT that begins with a dash comes after "--".
 
 #include "expr/code_listing.h"
 #include "expr/expr.h"
-#include "frontend/program_options.h"
+#include "programs/common/program_options.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int EXIT_COMPILE_ERROR = 2;
-constexpr int EXIT_USAGE = 64;
 
 constexpr ProgramHelp HELP = {
     "velmora-calc",
@@ -45,8 +44,7 @@ struct CalcOptions {
 
 int usage(const char* problem) {
     if (problem != nullptr) std::fprintf(stderr, "velmora-calc: %s\n", problem);
-    std::fputs(HELP.usage, stderr);
-    return EXIT_USAGE;
+    return usage_error(HELP);
 }
 
 bool read_options(int argc, char** argv, CalcOptions& options) {
@@ -112,7 +110,7 @@ int main(int argc, char** argv) {
     uint8_t count = 0;
     const Notation notation = options.rpn ? Notation::RPN : Notation::ALGEBRAIC;
     if (const int16_t error = compile_relation(notation, text, code, variables, count); error != COMPILE_OK) {
-        std::puts(compile_error_message(notation, error));
+        std::fprintf(stderr, "%s\n", compile_error_message(notation, error));
         return EXIT_COMPILE_ERROR;
     }
     for (int i = options.text_arg + 1; i < argc; ++i) {

@@ -1,4 +1,4 @@
-#include "frontend/program_options.h"
+#include "programs/common/program_options.h"
 
 #include <cstdio>
 #include <string_view>
@@ -42,4 +42,9 @@ int answer_version(const char* name, int argc, char** argv) {
     if (first_standard_option(argc, argv) != "--version") return -1;
     print_version(name);
     return 0;
+}
+
+int usage_error(const ProgramHelp& help) {
+    std::fputs(help.usage, stderr);
+    return USAGE_EXIT_STATUS;
 }
