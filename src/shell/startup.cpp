@@ -10,6 +10,7 @@
 #include "plot/plot.h"
 #include "programs/common/label_font.h"
 #include "settings/relation_settings.h"
+#include "shell/settings_painters.h"
 #include "shell/settings_screen.h"
 
 #include <cstdio>
