@@ -1,5 +1,5 @@
-// The finished picture into a file or onto standard output: PNG through
-// libpng, one bit a pixel with a two-colour palette (the surface's black and
+// The finished picture into a file or onto standard output: PNG
+// (png_writer.h), one bit a pixel with a two-colour palette (the surface's black and
 // white unless other colours were chosen, the background optionally
 // transparent), or PCX through velmora's own writer. A file goes through a
 // temporary file beside the target, which replaces it only when every byte
@@ -7,7 +7,7 @@
 // temporary file behind. Names are host names, taken exactly as given.
 //
 //   OneBitPicture picture = surface_picture();
-//   if (!write_picture(picture, options, "plot.png")) ...
+//   if (!write_picture(picture, options, 8, "plot.png")) ...
 #pragma once
 
 #include "render/render_options.h"
@@ -30,9 +30,10 @@ struct OneBitPicture {
 OneBitPicture surface_picture();
 
 // Writes the picture in the options' format and colours to path, or to
-// standard output when path is "-" (then PCX is written from the surface of
-// the calling thread). False when it could not be written.
-bool write_picture(const OneBitPicture& picture, const RenderOptions& options, const std::string& path);
+// standard output when path is "-"; a PNG is compressed on up to `threads`
+// threads, a PCX written from the surface of the calling thread. False when
+// it could not be written.
+bool write_picture(const OneBitPicture& picture, const RenderOptions& options, int threads, const std::string& path);
 
 // The picture's bytes and a view of them, for a writer running on another
 // thread while the next picture is drawn.

@@ -86,15 +86,15 @@ int render_frames(const RenderOptions& options, int threads) {
         }
         const std::string path = to_stream ? std::string(STANDARD_OUTPUT_NAME) : frame_name(pattern, frame);
         if (options.format == PictureFormat::PCX) {
-            if (!write_picture(surface_picture(), options, path)) return write_failed(path);
+            if (!write_picture(surface_picture(), options, threads, path)) return write_failed(path);
             continue;
         }
         PictureCopy copy = copy_picture(surface_picture());
         if (!finish_writer()) return write_failed(writer_path);
         pending = std::move(copy);
         writer_path = path;
-        writer = std::thread([&options, &pending, &writer_ok, path] {
-            writer_ok = write_picture(pending.picture, options, path);
+        writer = std::thread([&options, &pending, &writer_ok, threads, path] {
+            writer_ok = write_picture(pending.picture, options, threads, path);
         });
     }
     if (!finish_writer()) return write_failed(writer_path);
@@ -147,6 +147,6 @@ int render_main(int argc, char** argv) {
     if (const int status = set_up_relation(options); status != EXIT_RENDERED) return status;
     if (options.sweep) return render_frames(options, threads);
     if (!draw_picture(options, threads)) return EXIT_FILE_ERROR;
-    if (!write_picture(surface_picture(), options, options.output)) return write_failed(options.output);
+    if (!write_picture(surface_picture(), options, threads, options.output)) return write_failed(options.output);
     return EXIT_RENDERED;
 }
