@@ -744,3 +744,27 @@ TEST(RenderE2e, ASweepWritesTheFramesOfSingleRenders) {
         EXPECT_TRUE(all_frames == all_singles);
     }
 }
+
+TEST(RenderE2e, OptionsAndTheTextComeInAnyOrder) {
+    // The same picture asked for with the text first, last, after "--", and
+    // with values joined by "="
+    const std::vector<std::vector<std::string>> orders{
+        {"x^2 + y^2 < a", "--var", "a=3", "--size", "100x80", "-o", "same.png"},
+        {"--var", "a=3", "x^2 + y^2 < a", "--size", "100x80", "-o", "same.png"},
+        {"--var=a=3", "--size=100x80", "--output=same.png", "--", "x^2 + y^2 < a"},
+        {"-o", "same.png", "--size", "100x80", "--var", "A=3", "x^2 + y^2 < a"},
+    };
+    const std::string dir = picture_dir();
+    std::string first;
+    for (const auto& args : orders) {
+        SCOPED_TRACE(args[0]);
+        const CommandRun run = render(dir, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string picture = read_file(dir + "/same.png");
+        if (first.empty()) first = picture;
+        EXPECT_TRUE(picture == first);
+    }
+    // A value of a variable changes the picture: the order really was read
+    ASSERT_EQ(render(dir, {"x^2 + y^2 < a", "--var", "a=30", "--size", "100x80", "-o", "other.png"}).status, 0);
+    EXPECT_FALSE(read_file(dir + "/other.png") == first);
+}
