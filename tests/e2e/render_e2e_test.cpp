@@ -756,9 +756,11 @@ TEST(RenderE2e, OptionsAndTheTextComeInAnyOrder) {
     };
     const std::string dir = picture_dir();
     std::string first;
-    for (const auto& args : orders) {
+    for (std::vector<std::string> args : orders) {
         SCOPED_TRACE(args[0]);
-        const CommandRun run = render(dir, args);
+        // (run as it is: nothing may follow the text after "--")
+        args.insert(args.begin(), RENDER);
+        const CommandRun run = run_command(args, dir);
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string picture = read_file(dir + "/same.png");
         if (first.empty()) first = picture;
