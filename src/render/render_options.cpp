@@ -44,6 +44,12 @@ struct OptionSpec {
     Apply apply;
 };
 
+struct FormatByExtension {
+    const char* extension;
+    PictureFormat format;
+};
+constexpr FormatByExtension FORMATS[] = {{".png", PictureFormat::PNG}, {".pcx", PictureFormat::PCX}};
+
 // --- values -------------------------------------------------------------------------
 
 bool parse_double(std::string_view text, double& value) {
@@ -147,11 +153,14 @@ std::string take_output(std::string_view value, Reading& r) {
     return {};
 }
 std::string take_format(std::string_view value, Reading& r) {
-    const std::string name = lower(value);
-    if (name == "png") r.format = PictureFormat::PNG;
-    else if (name == "pcx") r.format = PictureFormat::PCX;
-    else return "--format " + std::string(value) + ": expected png or pcx";
-    return {};
+    const std::string extension = "." + lower(value);
+    for (const FormatByExtension& f : FORMATS) {
+        if (extension == f.extension) {
+            r.format = f.format;
+            return {};
+        }
+    }
+    return "--format " + std::string(value) + ": expected png or pcx";
 }
 std::string take_size(std::string_view value, Reading& r) {
     if (!parse_pair(value, MAX_SIDE_PX, r.options.size.width_px, r.options.size.height_px))
@@ -268,29 +277,29 @@ std::string take_quiet(std::string_view, Reading& r) {
 
 constexpr OptionSpec OPTIONS[] = {
     {"--rpn", nullptr, nullptr, false, "TEXT is in RPN notation (otherwise algebraic)", take_rpn},
-    {"--file", nullptr, "PLOT.REL", false, "draw a relation file saved by velmora instead of a TEXT", take_file},
-    {"--output", "-o", "OUT", false, "the picture: OUT.png, OUT.pcx, or - for standard output", take_output},
-    {"--format", nullptr, "png|pcx", false, "the picture's format where OUT's extension does not say", take_format},
-    {"--size", nullptr, "WxH", false, "picture size, default 640x480, each side up to 16384", take_size},
-    {"--area", nullptr, "XMIN,YMIN,XMAX,YMAX", false, "default: the file's area, else -10,-7.5,10,7.5", take_area},
-    {"--resolution", nullptr, "HxV", false, "top-level blocks in pixels, 1 to 255; default W/40 x H/40",
+    {"--file", nullptr, "PLOT.REL", false, "a relation file saved by velmora, not a TEXT", take_file},
+    {"--output", "-o", "OUT", false, "the picture: OUT.png, OUT.pcx, - for stdout", take_output},
+    {"--format", nullptr, "png|pcx", false, "the format where OUT's name does not say", take_format},
+    {"--size", nullptr, "WxH", false, "default 640x480, each side up to 16384", take_size},
+    {"--area", nullptr, "XMIN,YMIN,XMAX,YMAX", false, "default: the file's, else -10,-7.5,10,7.5", take_area},
+    {"--resolution", nullptr, "HxV", false, "blocks 1 to 255 pixels; default W/40 x H/40",
      take_resolution},
     {"--exact", nullptr, nullptr, false, "the exact mode (default: the file's flag)", take_exact},
-    {"--axes", nullptr, nullptr, false, "draw the axes (default: the file's flag, else on)", take_axes},
+    {"--axes", nullptr, nullptr, false, "axes (default: the file's flag, else on)", take_axes},
     {"--no-axes", nullptr, nullptr, false, "no axes, ticks or labels", take_no_axes},
-    {"--grid", nullptr, nullptr, false, "draw a grid, with the axes (default: the file's flag, else off)",
+    {"--grid", nullptr, nullptr, false, "a grid and axes (default: the file's, else off)",
      take_grid},
     {"--no-grid", nullptr, nullptr, false, "no grid", take_no_grid},
-    {"--axes-vars", nullptr, "H,V", false, "the variables across and up (default: the first two of TEXT)",
+    {"--axes-vars", nullptr, "H,V", false, "the variables across and up (see below)",
      take_axis_variables},
     {"--no-caption", nullptr, nullptr, false, "no \"0 = TEXT\" line at the top", take_no_caption},
-    {"--aspect", nullptr, "equal", false, "widen the area so that a unit is as long across as up", take_aspect},
-    {"--colors", nullptr, "FG,BG", false, "PNG colours: names (white, navy, ...) or #rrggbb", take_colours},
+    {"--aspect", nullptr, "equal", false, "widen the area: a unit as long across as up", take_aspect},
+    {"--colors", nullptr, "FG,BG", false, "PNG colours: names (navy, ...) or #rrggbb", take_colours},
     {"--invert", nullptr, nullptr, false, "PNG: swap the two colours", take_invert},
     {"--transparent", nullptr, nullptr, false, "PNG: the background transparent", take_transparent},
-    {"--var", nullptr, "NAME=VALUE", true, "a variable's value (repeatable; the relation must use NAME)",
+    {"--var", nullptr, "NAME=VALUE", true, "a variable's value (repeatable, once a name)",
      take_variable},
-    {"--var", nullptr, "NAME=FROM:TO:COUNT", true, "COUNT frames, NAME from FROM to TO; OUT holds %d or %03d",
+    {"--var", nullptr, "NAME=FROM:TO:COUNT", true, "COUNT frames into OUT holding %d or %03d",
      take_variable},
     {"--threads", nullptr, "N", false, "render threads, default: every core", take_threads},
     {"--quiet", nullptr, nullptr, false, "no progress line", take_quiet},
@@ -313,12 +322,6 @@ constexpr Conflict CONFLICTS[] = {
     {&Reading::grid, "--grid", &Reading::no_grid, "--no-grid"},
     {&Reading::grid, "--grid", &Reading::no_axes, "--no-axes"},
 };
-
-struct FormatByExtension {
-    const char* extension;
-    PictureFormat format;
-};
-constexpr FormatByExtension FORMATS[] = {{".png", PictureFormat::PNG}, {".pcx", PictureFormat::PCX}};
 
 std::optional<PictureFormat> format_of(const std::string& path) {
     const size_t dot = path.rfind('.');
@@ -343,16 +346,16 @@ constexpr const char* HELP_DETAILS =
     "or PCX picture of any size, in tiles on every core.\n"
     "\n";
 constexpr const char* HELP_FOOTER =
-    "  --                             ends the options: a TEXT beginning with a dash\n"
-    "                                 comes after it\n"
-    "  --help                         print this and exit\n"
-    "  --version                      print the version and exit\n"
+    "  --                          ends the options: a TEXT beginning with a\n"
+    "                              dash comes after it\n"
+    "  --help                      print this and exit\n"
+    "  --version                   print the version and exit\n"
     "\n"
     "The first variable of TEXT runs across and the second up, as the settings screen\n"
     "assigns them (so 'y > x^2' puts y across); --axes-vars x,y chooses. A relation\n"
     "file keeps its own roles. Exit status: 0 written; 1 a relation file or the\n"
     "output failed; 2 the relation does not compile; 64 bad options.\n";
-constexpr size_t HELP_COLUMN = 33;
+constexpr size_t HELP_COLUMN = 30;
 
 void print_help() {
     std::string help = std::string(RENDER_USAGE_LINE) + "\n" + HELP_DETAILS + "  TEXT" +
