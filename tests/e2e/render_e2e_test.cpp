@@ -475,7 +475,7 @@ TEST(RenderE2e, OutputNamesAreTheHostsNamesExactlyAsGiven) {
     }
 }
 
-TEST(RenderE2e, ARelationFileMustBeARegularFile) {
+TEST(RenderE2e, ARelationFileIsARegularFileReadAsRetrieveReadsIt) {
     // Given the same record in a regular file and offered by a FIFO
     const std::string dir = picture_dir();
     const std::string record = relation_record("x^2 + y^2 < 16");
@@ -490,6 +490,16 @@ TEST(RenderE2e, ARelationFileMustBeARegularFile) {
     EXPECT_EQ(piped.status, 1);
     EXPECT_NE(piped.err.find("PIPE.REL: cannot be read (not a regular file)"), std::string::npos) << piped.err;
     EXPECT_FALSE(exists(dir + "/piped.png"));
+
+    // And as Retrieve reads it, bytes after the record are not read: the
+    // picture is the record's (a record cut short is refused)
+    { std::ofstream(dir + "/LONGER.REL", std::ios::binary) << record << "trailing bytes"; }
+    { std::ofstream(dir + "/SHORT.REL", std::ios::binary) << record.substr(0, 523); }
+    ASSERT_EQ(render(dir, {"--file", "LONGER.REL", "-o", "longer.png"}).status, 0);
+    EXPECT_TRUE(read_file(dir + "/longer.png") == read_file(dir + "/plain.png"));
+    const CommandRun cut = render(dir, {"--file", "SHORT.REL", "-o", "short.png"});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_NE(cut.err.find("SHORT.REL: is not a relation file"), std::string::npos) << cut.err;
 }
 
 TEST(RenderE2e, StandardOutputCarriesTheFilesBytes) {
