@@ -372,6 +372,14 @@ void print_help() {
     std::fputs((help + HELP_FOOTER).c_str(), stdout);
 }
 
+// An unknown "-x>y" or "-x" is likelier a relation than a misspelt option.
+bool looks_like_text(std::string_view arg) {
+    if (arg.substr(0, 2) != "--") return true;
+    return std::any_of(arg.begin(), arg.end(), [](char c) {
+        return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '=');
+    });
+}
+
 // The checks that need every option read.
 std::string check_together(Reading& r) {
     RenderOptions& o = r.options;
@@ -443,10 +451,12 @@ int read_render_options(int argc, char** argv, RenderOptions& options) {
         const size_t equals = arg.substr(0, 2) == "--" ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, equals);
         const OptionSpec* spec = find_option(name);
-        if (spec == nullptr)
-            return usage_error("unknown option " + std::string(arg) +
-                               " (a TEXT that begins with '-' comes after --: velmora-render -o OUT -- " +
-                               std::string(arg) + ")");
+        if (spec == nullptr) {
+            const std::string hint = looks_like_text(arg) ? " (a TEXT that begins with '-' comes after --: "
+                                                            "velmora-render -o OUT -- " + std::string(arg) + ")"
+                                                          : "";
+            return usage_error("unknown option " + std::string(arg) + hint);
+        }
         if (!spec->repeatable && std::find(seen.begin(), seen.end(), spec) != seen.end())
             return usage_error(std::string(spec->name) + " is given twice");
         seen.push_back(spec);

@@ -254,7 +254,7 @@ TEST(RenderE2e, EveryFailureGivesItsMessageAndStatusAndLeavesNoFile) {
         {"rpn does not compile", {"--rpn", "x +", "-o", "out.png"}, 2, "RPN Error: too few arguments on stack"},
         {"nothing to draw", {"-o", "out.png"}, 64, "usage: velmora-render"},
         {"relation file without a name", {"--file", "", "-o", "out.png"}, 64, "--file needs"},
-        {"unknown option before a value", {"--bogus", "x", "x<1", "-o", "out.png"}, 64, "unknown option --bogus"},
+        {"unknown option before a value", {"--bogus", "x", "x<1", "-o", "out.png"}, 64, "unknown option --bogus\n"},
         {"text with a dash", {"-x>y", "-o", "out.png"}, 64, "comes after --"},
         {"a second text", {"x<1", "y<1", "-o", "out.png"}, 64, "one TEXT only"},
         {"option twice", {"x<1", "-o", "out.png", "--size", "10x10", "--size", "20x20"}, 64, "--size is given twice"},
