@@ -23,6 +23,8 @@ WEB_COMMANDS = npm
 NEEDED_PACKAGES = $(PACKAGES)
 test web bench-web: NEEDED_PACKAGES = $(PACKAGES) $(WEB_PACKAGES)
 test web bench-web: NEEDED_COMMANDS = $(WEB_COMMANDS)
+# velmora-render's benchmark times a numpy + Pillow script beside it (scipy for the Bessel function).
+bench: NEEDED_PACKAGES = $(PACKAGES) python3-numpy python3-scipy
 
 .PHONY: all deps run test tsan tsan-build tsan-run stress bench bench-web fuzz docs icons install uninstall package web web-test-packages clean
 

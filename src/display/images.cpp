@@ -75,6 +75,21 @@ uint8_t combine(ImageAction action, uint8_t screen, uint8_t image, uint8_t pixel
     return image;
 }
 
+// A row of the memory surface that starts on a byte is its stored bytes
+// already: copied whole, with the bits past the right edge cleared. False
+// when the row is not such a row (then it is read pixel by pixel).
+bool copy_surface_row(const pc::VideoAdapter& v, int left, int y, int width_px, uint8_t* out) {
+    if (v.info.mode != pc::MODE_MEMORY_SURFACE || left < 0 || left % 8 != 0 || left + width_px > v.info.pixels_across)
+        return false;
+    const uint8_t* row = pc::video_stored_row(v, y);
+    const int first_byte = left / 8 - v.stored_left_byte;
+    const int bytes = (width_px + 7) / 8;
+    if (row == nullptr || first_byte < 0 || first_byte + bytes > v.bytes_per_row) return false;
+    std::memcpy(out, row + first_byte, static_cast<size_t>(bytes));
+    if (width_px % 8 != 0) out[bytes - 1] &= static_cast<uint8_t>(0xFFu << (8 - width_px % 8));
+    return true;
+}
+
 }  // namespace
 
 uint32_t image_size(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -103,6 +118,7 @@ void get_image(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* image) {
     const pc::VideoAdapter& v = video();
     for (int row = 0; row < height_px; ++row) {
         uint8_t* out = image + IMAGE_HEADER_BYTES + static_cast<size_t>(row) * image_row_bytes;
+        if (copy_surface_row(v, left, top + row, width_px, out)) continue;
         for (int i = 0; i < width_px; ++i) {
             // Pixels off the screen read as 0.
             const uint8_t value = pc::video_get_pixel(v, left + i, top + row);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 inline constexpr int16_t PCX_OK = 0;
 inline constexpr int16_t PCX_ERR_NO_GRAPHICS = -1;  // a text mode is set
@@ -33,6 +34,13 @@ inline constexpr size_t PCX_BLOCK_SIZE_MAX = PCX_HEADER_SIZE - PCX_BLOCK_OFFSET;
 
 // Saves the whole screen, as save_pcx_region does.
 int16_t save_screen_pcx(char* file_name, const void* block, uint16_t block_size);
+
+// Saves the whole screen to host_path, a name of the host's file system taken
+// exactly as it is (no default extension, no DOS name rules), as safely.
+int16_t save_screen_pcx_host(const std::string& host_path);
+
+// Writes the whole screen as a PCX file to an open stream, then flushes it.
+int16_t write_screen_pcx(std::FILE* stream);
 
 // Saves the rectangle (corners in any order, cut to the screen) to file_name,
 // a FILE_NAME_SIZE buffer that gets ".PCX" when it has no extension. block:

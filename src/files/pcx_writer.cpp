@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -112,9 +113,21 @@ void capture_line(const Region& r, const PcxModeFormat& format, int16_t y, std::
         std::memcpy(line + p * r.bytes_per_line, &image[4 + p * r.row_bytes], r.row_bytes);
 }
 
+// Where a save's bytes go: a safe write, or a stream that is already open.
+struct PcxSink {
+    pc::Machine* machine = nullptr;
+    pc::SafeWrite* safe = nullptr;
+    std::FILE* stream = nullptr;
+};
+
+bool sink_bytes(PcxSink& sink, const void* data, size_t size) {
+    if (sink.safe != nullptr) return pc::safe_write_bytes(*sink.machine, *sink.safe, data, size);
+    return std::fwrite(data, 1, size, sink.stream) == size;
+}
+
 // The buffers are sized by the region: a memory surface's rows may be far
 // longer than any mode's.
-bool write_image(pc::Machine& m, pc::SafeWrite& w, const Region& r, const PcxModeFormat& format) {
+bool write_image(PcxSink& sink, const Region& r, const PcxModeFormat& format) {
     const size_t line_size = size_t(format.planes) * r.bytes_per_line;
     std::vector<uint8_t> image(4 + size_t(format.planar_screen ? 4 : 1) * r.row_bytes);
     std::vector<uint8_t> line(line_size);
@@ -123,9 +136,21 @@ bool write_image(pc::Machine& m, pc::SafeWrite& w, const Region& r, const PcxMod
         capture_line(r, format, y, image, line.data());
         // One plane or four, a line's bytes are coded as one sequence.
         const size_t coded_size = pcx_encode(line.data(), line_size, coded.data());
-        if (!pc::safe_write_bytes(m, w, coded.data(), coded_size)) return false;
+        if (!sink_bytes(sink, coded.data(), coded_size)) return false;
     }
     return true;
+}
+
+// Header, image and (256 colours) trailer into the sink; false when a write failed.
+bool write_pcx(PcxSink& sink, const VideoConfig& config, const PcxModeFormat& format, const Region& region,
+               const void* block, uint16_t block_size) {
+    const auto header = build_header(config, format, region, block, block_size);
+    bool written = sink_bytes(sink, header.data(), header.size()) && write_image(sink, region, format);
+    if (written && format.palette == PcxPalette::ADAPTER_TRAILER) {
+        const auto trailer = build_trailer(config);
+        written = sink_bytes(sink, trailer.data(), trailer.size());
+    }
+    return written;
 }
 
 // Orders the corners, cuts them to the screen and works out the row sizes.
@@ -166,15 +191,55 @@ int16_t save_pcx_region(char* file_name, int16_t x1, int16_t y1, int16_t x2, int
     pc::Machine& m = pc::machine();
     pc::SafeWrite w;
     if (!pc::safe_write_begin(m, w, file_name)) return PCX_ERR_OPEN;
-    const auto header = build_header(config, format, region, block, block_size);
-    bool written = pc::safe_write_bytes(m, w, header.data(), header.size()) && write_image(m, w, region, format);
-    if (written && format.palette == PcxPalette::ADAPTER_TRAILER) {
-        const auto trailer = build_trailer(config);
-        written = pc::safe_write_bytes(m, w, trailer.data(), trailer.size());
-    }
-    if (!written) {
+    PcxSink sink{&m, &w, nullptr};
+    if (!write_pcx(sink, config, format, region, block, block_size)) {
         pc::safe_write_abort(w);
         return PCX_ERR_WRITE;
     }
     return pc::safe_write_commit(m, w) ? PCX_OK : PCX_ERR_WRITE;
+}
+
+namespace {
+
+// The whole screen into the sink that open() prepares; close(written)
+// finishes or abandons it and says whether the save stands.
+template <typename Open, typename Close>
+int16_t save_whole_screen(Open open, Close close) {
+    VideoConfig config;
+    get_video_config(&config);
+    if (config.pixels_across == 0) return PCX_ERR_NO_GRAPHICS;
+    const PcxModeFormat& format = pcx_format_for_mode(config.mode);
+    Region region;
+    if (!plan_region(config, format, 0, 0, int16_t(config.pixels_across - 1), int16_t(config.pixels_down - 1),
+                     &region))
+        return PCX_ERR_LAYOUT;
+    PcxSink sink;
+    if (!open(sink)) return PCX_ERR_OPEN;
+    const bool written = write_pcx(sink, config, format, region, nullptr, 0);
+    return close(written) ? PCX_OK : PCX_ERR_WRITE;
+}
+
+}  // namespace
+
+int16_t save_screen_pcx_host(const std::string& host_path) {
+    pc::Machine& m = pc::machine();
+    pc::SafeWrite w;
+    return save_whole_screen(
+        [&](PcxSink& sink) {
+            sink = PcxSink{&m, &w, nullptr};
+            return pc::safe_write_begin_host(m, w, host_path);
+        },
+        [&](bool written) {
+            if (!written) pc::safe_write_abort(w);
+            return written && pc::safe_write_commit(m, w);
+        });
+}
+
+int16_t write_screen_pcx(std::FILE* stream) {
+    return save_whole_screen(
+        [&](PcxSink& sink) {
+            sink = PcxSink{nullptr, nullptr, stream};
+            return true;
+        },
+        [&](bool written) { return written && std::fflush(stream) == 0; });
 }

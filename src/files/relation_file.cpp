@@ -21,6 +21,12 @@ void show_and_wait(const char* message) {
 
 }  // namespace
 
+RelationDecode read_relation_record(std::FILE* file, RelationSettings* record) {
+    RelationImage image{};
+    const size_t size = std::fread(image.data(), 1, image.size(), file);
+    return decode_relation_record(image.data(), size, record);
+}
+
 void save_relation_file(const char* file_name) {
     pc::Machine& m = pc::machine();
     clear_screen(CLEAR_SCREEN);
@@ -48,9 +54,8 @@ void retrieve_relation_file(const char* file_name) {
         return;
     }
     out_text("\nRetrieving data file...");
-    RelationImage image{};
-    const size_t size = std::fread(image.data(), 1, image.size(), file);
+    const RelationDecode read = read_relation_record(file, &settings);
     std::fclose(file);
-    if (decode_relation_record(image.data(), size, &settings) != RelationDecode::OK)
+    if (read != RelationDecode::OK)
         show_and_wait("\nInvalid Relation datafile.");
 }

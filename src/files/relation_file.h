@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 inline constexpr size_t RELATION_FILE_SIZE = 524;
 using RelationImage = std::array<uint8_t, RELATION_FILE_SIZE>;
@@ -34,6 +35,10 @@ RelationDecode decode_relation_record(const uint8_t* data, size_t size, Relation
 // (variable count, axis indexes, unterminated texts), and gives a bound of
 // the area that is not finite the reset area's value; leaves all else alone.
 void limit_relation_record(RelationSettings& record);
+
+// Reads a relation record from the start of an open file, as Retrieve does:
+// up to RELATION_FILE_SIZE bytes, decoded with the limits enforced.
+RelationDecode read_relation_record(std::FILE* file, RelationSettings* record);
 
 // Clears the screen and writes `settings` to file_name: "\nSaving data file...",
 // or "\nError saving file." and a wait when it could not be written whole.

@@ -144,10 +144,12 @@ double tick_step(double extent) {
     return step > 0.0 && std::isfinite(step) ? step : 0.0;
 }
 
-void draw_axes() {
+void draw_axes() { draw_axes(AxesCaption::SHOWN); }
+
+void draw_axes(AxesCaption caption) {
     VideoConfig config;
     get_video_config(&config);
-    draw_caption(config.pixels_down);
+    if (caption == AxesCaption::SHOWN) draw_caption(config.pixels_down);
 
     // An axis without a usable extent is mapped as a stand-in: it gets no
     // ticks and no line, and the other axis crosses it in the middle.

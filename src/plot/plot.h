@@ -87,6 +87,10 @@ inline constexpr double STAND_IN_MAX = 1.0;
 // unbounded gets no ticks and no line; the other is drawn as usual, across
 // the middle of the screen.
 void draw_axes();
+// The same with the caption left out (and caption_line left alone) where
+// caption is HIDDEN: pictures made for documents.
+enum class AxesCaption : uint8_t { SHOWN, HIDDEN };
+void draw_axes(AxesCaption caption);
 // The tick spacing for an axis extent: 8 to 20 steps of 1, 2 or 5 times a
 // power of ten across it. 0 for an extent that is not finite and positive.
 double tick_step(double extent);

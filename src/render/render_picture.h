@@ -6,12 +6,14 @@
 
 #include "render/render_options.h"
 
-// The whole program: options, relation, picture, file. Returns the exit status.
+// The whole program: options, relation, picture or frames, files. Returns
+// the exit status.
 int render_main(int argc, char** argv);
 
 // Enters a memory surface of the options' size, loads the label font and
-// draws the caption and axes of `settings` (draw_axes). False when the label
-// font cannot be loaded (a message is printed).
+// draws the caption (unless the options leave it out) and axes of
+// `settings` (draw_axes). False when the label font cannot be loaded (a
+// message is printed).
 bool start_picture(const RenderOptions& options);
 
 // Draws the picture for `settings` and the compiled `relation_code` on a
@@ -22,3 +24,7 @@ bool draw_picture(const RenderOptions& options, int threads);
 
 // Every core the machine offers, at least 1.
 int every_core();
+
+// The value of the swept variable in frame `frame` of `sweep`: FROM in the
+// first, TO in the last, evenly between.
+double sweep_value(const VariableSweep& sweep, int frame);

@@ -83,6 +83,31 @@ TEST_F(MemorySurfaceTest, At640x480ItDrawsWhatMode17Draws) {
     EXPECT_TRUE(adapter().memory == mode_17);
 }
 
+TEST_F(MemorySurfaceTest, ImagesOfItsRowsAreMode17s) {
+    // Rectangles starting on a byte and off it, ending inside a byte, at the
+    // right edge and past it
+    struct Rectangle {
+        int16_t x1, y1, x2, y2;
+    };
+    const Rectangle rectangles[] = {
+        {0, 0, 639, 479}, {8, 3, 20, 70}, {3, 0, 600, 9}, {624, 100, 639, 200}, {632, 40, 700, 60}, {0, 470, 7, 490},
+    };
+    const auto images = [&] {
+        draw_sample();
+        std::vector<std::vector<uint8_t>> all;
+        for (const Rectangle& r : rectangles) {
+            std::vector<uint8_t> image(image_size(r.x1, r.y1, r.x2, r.y2));
+            get_image(r.x1, r.y1, r.x2, r.y2, image.data());
+            all.push_back(image);
+        }
+        return all;
+    };
+    ASSERT_NE(set_video_mode(17), 0);
+    const auto mode_17 = images();
+    ASSERT_NE(set_memory_surface(640, 480), 0);
+    EXPECT_TRUE(images() == mode_17);
+}
+
 TEST_F(MemorySurfaceTest, ATileHoldsExactlyItsPartOfTheWholePicture) {
     // Given the whole picture drawn on a surface holding every pixel
     ASSERT_NE(set_memory_surface(2000, 1200), 0);
