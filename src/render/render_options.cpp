@@ -34,7 +34,7 @@ struct Reading {
 
 using Apply = std::string (*)(std::string_view value, Reading& r);
 
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     const char* short_name;  // or null
     const char* value_name;  // null: a flag
@@ -274,7 +274,7 @@ std::string take_quiet(std::string_view, Reading& r) {
     return {};
 }
 
-constexpr OptionSpec OPTIONS[] = {
+constexpr OptionRow OPTIONS[] = {
     {"--rpn", nullptr, nullptr, false, "TEXT is in RPN notation (otherwise algebraic)", take_rpn},
     {"--file", nullptr, "PLOT.REL", false, "a relation file saved by velmora, not a TEXT", take_file},
     {"--output", "-o", "OUT", false, "the picture: OUT.png, OUT.pcx, - for stdout", take_output},
@@ -304,8 +304,8 @@ constexpr OptionSpec OPTIONS[] = {
     {"--quiet", nullptr, nullptr, false, "no progress line", take_quiet},
 };
 
-const OptionSpec* find_option(std::string_view name) {
-    for (const OptionSpec& o : OPTIONS)
+const OptionRow* find_option(std::string_view name) {
+    for (const OptionRow& o : OPTIONS)
         if (name == o.name || (o.short_name != nullptr && name == o.short_name)) return &o;
     return nullptr;
 }
@@ -359,7 +359,7 @@ constexpr size_t HELP_COLUMN = 30;
 void print_help() {
     std::string help = std::string(RENDER_USAGE_LINE) + "\n" + HELP_DETAILS + "  TEXT" +
                        std::string(HELP_COLUMN - 6, ' ') + "the relation, in algebraic notation unless --rpn\n";
-    for (const OptionSpec& o : OPTIONS) {
+    for (const OptionRow& o : OPTIONS) {
         std::string left = "  ";
         if (o.short_name != nullptr) left += std::string(o.short_name) + ", ";
         left += o.name;
@@ -426,7 +426,7 @@ std::string check_together(Reading& r) {
 
 int read_render_options(int argc, char** argv, RenderOptions& options) {
     Reading r{options};
-    std::vector<const OptionSpec*> seen;
+    std::vector<const OptionRow*> seen;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -449,27 +449,27 @@ int read_render_options(int argc, char** argv, RenderOptions& options) {
         }
         const size_t equals = arg.substr(0, 2) == "--" ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, equals);
-        const OptionSpec* spec = find_option(name);
-        if (spec == nullptr) {
+        const OptionRow* row = find_option(name);
+        if (row == nullptr) {
             const std::string hint = looks_like_text(arg) ? " (a TEXT that begins with '-' comes after --: "
                                                             "velmora-render -o OUT -- " + std::string(arg) + ")"
                                                           : "";
             return usage_error("unknown option " + std::string(arg) + hint);
         }
-        if (!spec->repeatable && std::find(seen.begin(), seen.end(), spec) != seen.end())
-            return usage_error(std::string(spec->name) + " is given twice");
-        seen.push_back(spec);
+        if (!row->repeatable && std::find(seen.begin(), seen.end(), row) != seen.end())
+            return usage_error(std::string(row->name) + " is given twice");
+        seen.push_back(row);
         std::string_view value;
-        if (spec->value_name == nullptr) {
-            if (equals != std::string_view::npos) return usage_error(std::string(spec->name) + " takes no value");
+        if (row->value_name == nullptr) {
+            if (equals != std::string_view::npos) return usage_error(std::string(row->name) + " takes no value");
         } else if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < argc) {
             value = argv[++i];
         } else {
-            return usage_error(std::string(spec->name) + " needs a value " + spec->value_name);
+            return usage_error(std::string(row->name) + " needs a value " + row->value_name);
         }
-        if (const std::string problem = spec->apply(value, r); !problem.empty()) return usage_error(problem);
+        if (const std::string problem = row->apply(value, r); !problem.empty()) return usage_error(problem);
     }
     if (const std::string problem = check_together(r); !problem.empty()) return usage_error(problem);
     return -1;
