@@ -11,25 +11,46 @@ FUZZ_SECONDS   ?= 60
 PREFIX         ?= /usr/local
 DESTDIR        ?=
 
-# Debian packages the build, the tests and the benchmarks need.
-PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev \
-           googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
-           clang libclang-rt-14-dev xvfb xauth xdotool x11-apps imagemagick python3 python3-pil \
-           libcli11-dev desktop-file-utils man-db dpkg-dev
+# Debian packages, by what needs them; every name resolves on Debian 12 and 13.
+# Building and running the programs (make, make run, make install):
+PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev
+# The Debian package (make package): hardening flags, strip, dpkg-deb.
+PACKAGE_PACKAGES = dpkg-dev binutils
+# The benchmarks' contestants (make bench) and the fuzzers' compiler and
+# runtime (make fuzz):
+BENCH_PACKAGES = libbenchmark-dev libmuparser-dev
+# velmora-render's benchmark times a numpy + Pillow script beside it (scipy
+# for the Bessel function); make bench alone installs them.
+NUMPY_PACKAGES = python3-numpy python3-scipy python3-pil
+FUZZ_PACKAGES = clang libclang-rt-dev
+# The tests (make test) add all of those and their own tools: googletest,
+# the virtual X server and input for the window tests, ImageMagick and
+# Pillow for pictures, the validators of the installed files and package.
+TEST_PACKAGES = $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) \
+                googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps imagemagick \
+                python3 python3-pil desktop-file-utils man-db lintian appstream shared-mime-info
 # What the page and its browser tests add (and npm, unless the installed
-# Node.js brings its own); `make run` does without them.
+# Node.js brings its own).
 WEB_PACKAGES = emscripten node-acorn nodejs chromium
 WEB_COMMANDS = npm
 NEEDED_PACKAGES = $(PACKAGES)
-test web bench-web: NEEDED_PACKAGES = $(PACKAGES) $(WEB_PACKAGES)
+package: NEEDED_PACKAGES = $(PACKAGES) $(PACKAGE_PACKAGES)
+bench: NEEDED_PACKAGES = $(PACKAGES) $(BENCH_PACKAGES) $(NUMPY_PACKAGES)
+fuzz: NEEDED_PACKAGES = $(PACKAGES) $(FUZZ_PACKAGES)
+stress: NEEDED_PACKAGES = $(PACKAGES) $(TEST_PACKAGES)
+test: NEEDED_PACKAGES = $(PACKAGES) $(TEST_PACKAGES) $(WEB_PACKAGES)
+web bench-web: NEEDED_PACKAGES = $(PACKAGES) $(WEB_PACKAGES)
 test web bench-web: NEEDED_COMMANDS = $(WEB_COMMANDS)
-# velmora-render's benchmark times a numpy + Pillow script beside it (scipy for the Bessel function).
-bench: NEEDED_PACKAGES = $(PACKAGES) python3-numpy python3-scipy
+# Settings of the Debian package (make package MAINTAINER='Ann <ann@example.org>').
+MAINTAINER ?=
+HOMEPAGE   ?=
+PACKAGE_SETTINGS = $(if $(MAINTAINER),-DVELMORA_MAINTAINER='$(MAINTAINER)') \
+                   $(if $(HOMEPAGE),-DVELMORA_HOMEPAGE='$(HOMEPAGE)')
 
 .PHONY: all deps run test tsan tsan-build tsan-run stress bench bench-web fuzz docs icons install uninstall package web web-test-packages clean
 
 all: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 deps:
@@ -60,7 +81,7 @@ test: deps
 	( { $(MAKE) --no-print-directory web && $(MAKE) --no-print-directory web-test-packages; } \
 	    >build/web.log 2>&1; echo $$? >build/web.status ) & \
 	( $(MAKE) --no-print-directory tsan-build >build/tsan.log 2>&1; echo $$? >build/tsan.status ) & \
-	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
+	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON \
 	  -DVELMORA_WEB_PAGE=$(abspath $(WEB_PAGE_DIR)) && \
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS); status=$$?; wait; \
 	[ $$status -eq 0 ] || exit $$status; \
@@ -90,7 +111,7 @@ tsan: deps tsan-build tsan-run
 #   taskset -c 0,1 make stress RUNS=10
 RUNS ?= 10
 stress: deps
-	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	tools/stress_suite.sh $(TEST_BUILD_DIR) $(RUNS) $(JOBS)
 
@@ -154,22 +175,25 @@ docs: deps
 	$(BUILD_DIR)/bin/velmora-render $(RENDER_4K_ARGS) -o $(DOCS_DIR)/render-4k.png
 	$(PYTHON3) -c "from PIL import Image; Image.open('$(DOCS_DIR)/render-4k.png').convert('L').resize((960, 540), Image.LANCZOS).save('docs/render-4k.png')"
 
-# The programs in PREFIX/lib/velmora with links in PREFIX/bin, the desktop
-# entry, icons, manual pages and licences; uninstall removes what the last
-# install put down. package makes the Debian package in $(BUILD_DIR).
-install: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
+# The programs in PREFIX/libexec/velmora with links in PREFIX/bin, the font
+# in PREFIX/share/velmora, the desktop entry, MIME type, metainfo, icons,
+# manual pages and the copyright file; uninstall removes what the last
+# install put down (its record lies in the build directory, which make clean
+# deletes). install builds nothing: run make first, so that sudo make install
+# never compiles as root in the source tree.
+install:
+	@[ -f $(BUILD_DIR)/cmake_install.cmake ] || { echo "nothing built in $(BUILD_DIR): run make first"; exit 1; }
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 uninstall:
 	cmake -DRECORD=$(BUILD_DIR)/velmora_installed.txt -P cmake/uninstall.cmake
 
+# The Debian package, in a build directory of its own: release, hardened by
+# dpkg-buildflags, timestamps of the last commit, so two builds are the same
+# bytes (cmake/package.sh).
+PACKAGE_BUILD_DIR ?= build/package
 package: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && cpack
-	@ls $(BUILD_DIR)/*.deb
+	cmake/package.sh $(CURDIR) $(PACKAGE_BUILD_DIR) $(JOBS) $(PACKAGE_SETTINGS)
 
 # The icons in data/icons: velmora run headless on tools/icon.script, its plot
 # turned into icons by make_icon.

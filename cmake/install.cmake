@@ -1,3 +1,11 @@
+# Who the package says it comes from, and where the project lives: settings
+# of the package build (make package MAINTAINER=... HOMEPAGE=...). The
+# AppStream id is the homepage's domain reversed.
+set(VELMORA_MAINTAINER "The Velmora developers <velmora@example.org>" CACHE STRING
+    "Maintainer of the Debian package, NAME <EMAIL>")
+set(VELMORA_HOMEPAGE "https://velmora.example.org/" CACHE STRING "The project's home page")
+set(VELMORA_APPSTREAM_ID "org.example.velmora" CACHE STRING "The AppStream component id")
+
 # Installation. The programs go into PREFIX/libexec/velmora, their label font
 # into PREFIX/share/velmora (where they look for it when it is not beside
 # their real file); PREFIX/bin holds links to them, the launcher's named
@@ -17,7 +25,8 @@ set(VELMORA_ICON_SIZES 16 32 48 64 128 256)
 # them (and of their parents) that do not exist yet are noted, so that the
 # uninstall removes what the install created and nothing else.
 set(velmora_install_dirs bin ${VELMORA_PROGRAM_DIR} ${VELMORA_DATA_INSTALL_DIR} ${CMAKE_INSTALL_DATADIR}/applications
-    ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
+    ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_DATADIR}/mime/packages
+    ${CMAKE_INSTALL_DATADIR}/lintian/overrides ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
 foreach(size ${VELMORA_ICON_SIZES})
   list(APPEND velmora_install_dirs ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
@@ -59,7 +68,15 @@ foreach(program ${velmora_installed_programs})
   install(FILES ${velmora_link_dir}/${link} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
+# The desktop entry opens a relation file given to it (%f) and claims the
+# relation file's MIME type; the AppStream metainfo describes the program for
+# software centres.
 install(FILES ${VELMORA_DATA_DIR}/velmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VELMORA_DATA_DIR}/velmora-relation.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME velmora.xml)
+set(velmora_metainfo ${CMAKE_BINARY_DIR}/install/${VELMORA_APPSTREAM_ID}.metainfo.xml)
+configure_file(${VELMORA_DATA_DIR}/velmora.metainfo.xml.in ${velmora_metainfo} @ONLY)
+install(FILES ${velmora_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size ${VELMORA_ICON_SIZES})
   install(FILES ${VELMORA_DATA_DIR}/icons/velmora-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME velmora.png)
@@ -83,17 +100,43 @@ endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${velmora_man_pages})
 install(FILES ${velmora_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# One copyright file: the project's licence and the fonts' notices.
+# The copyright file in Debian's machine-readable form, one stanza for each
+# of our files under other terms (the fonts), and the changelog, compressed
+# as Debian keeps it.
 set(velmora_copyright ${CMAKE_BINARY_DIR}/install/copyright)
-set(velmora_copyright_text)
-foreach(part ${CMAKE_SOURCE_DIR}/LICENSE ${VELMORA_DATA_DIR}/LICENSE-cp437-fonts.txt
-             ${VELMORA_DATA_DIR}/LICENSE-helvb.txt)
-  file(READ ${part} text)
-  string(APPEND velmora_copyright_text "${text}\n")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${part})
-endforeach()
-file(WRITE ${velmora_copyright} "${velmora_copyright_text}")
+configure_file(${VELMORA_DATA_DIR}/copyright.in ${velmora_copyright} @ONLY)
 install(FILES ${velmora_copyright} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(velmora_changelog ${CMAKE_BINARY_DIR}/install/changelog)
+configure_file(${VELMORA_DATA_DIR}/changelog.in ${velmora_changelog} @ONLY)
+add_custom_command(OUTPUT ${velmora_changelog}.gz
+                   COMMAND gzip -9nkf ${velmora_changelog}
+                   DEPENDS ${velmora_changelog}
+                   COMMENT "Compressing the changelog")
+add_custom_target(changelog ALL DEPENDS ${velmora_changelog}.gz)
+install(FILES ${velmora_changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# lintian's notes on the spellings the programs keep from the original.
+install(FILES ${VELMORA_DATA_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME velmora)
+
+# In the package, the programs lose their symbols and the compiler's notes
+# (.comment, .note), which only make the package larger and its contents
+# depend on the build machine.
+install(CODE "set(velmora_strip \"${CMAKE_STRIP}\")
+set(velmora_program_dir \"${VELMORA_PROGRAM_DIR}\")
+set(velmora_installed_programs \"${velmora_installed_programs}\")")
+install(CODE [[
+  if("$ENV{DESTDIR}" MATCHES "/_CPack_Packages/")
+    foreach(program IN LISTS velmora_installed_programs)
+      execute_process(COMMAND ${velmora_strip} --strip-unneeded --remove-section=.comment
+                              --remove-section=.note
+                              "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${velmora_program_dir}/${program}"
+                      RESULT_VARIABLE stripped)
+      if(NOT stripped EQUAL 0)
+        message(FATAL_ERROR "strip failed on ${program}")
+      endif()
+    endforeach()
+  endif()
+]])
 
 # The record of this install for the uninstall: every file put down and every
 # directory created, DESTDIR included. CMake's own manifest will not do, as
@@ -126,17 +169,23 @@ add_custom_target(uninstall
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The velmora developers <velmora@example.org>")
+set(CPACK_PACKAGE_CONTACT ${VELMORA_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VELMORA_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VELMORA_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plot relations in two variables by the sign of f(x, y)")
 set(CPACK_PACKAGE_DESCRIPTION "velmora shades the plane by the sign of an expression f(x, y), typed in
 algebraic or RPN notation: a checkerboard where f > 0, sparse dots where
 f <= 0, so that the curve f = 0 is the edge between them. It has a zoomable
 view, axes, a grid, relation files and PCX pictures. The package also holds
-its text-mode menu, launcher, and the command-line evaluator velmora-calc.")
+its text-mode menu, velmora-launcher, the command-line evaluator
+velmora-calc and velmora-render, which draws a relation into a PNG or PCX
+picture of any size.")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
+# Stripped above, with the sections CPack's strip would keep.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_installed_size.cmake)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 include(CPack)

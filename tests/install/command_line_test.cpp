@@ -64,8 +64,23 @@ TEST(CommandLine, GivenVersionWhenRunThenNameVersionAndLicenceArePrinted) {
             EXPECT_EQ(run.out.rfind(program.name + " " + VELMORA_VERSION + "\n", 0), 0u)
                 << program.name << ": " << run.out;
             EXPECT_NE(run.out.find("GPL-2.0-or-later"), std::string::npos) << program.name;
+            EXPECT_NE(run.out.find("\nCopyright (C) 2026 The Velmora developers\n"), std::string::npos)
+                << program.name << ": " << run.out;
         }
     }
+}
+
+TEST(CommandLine, TheVersionIsTheOneTheSettingsScreensTitleShows) {
+    // Given the title of velmora's settings screen, "Velmora  1.12"
+    const ProgramRun screen = run_headless("velmora", {}, "snapshot first\n");
+    const std::vector<std::string> first = screen.text_snapshot("first");
+    ASSERT_FALSE(first.empty()) << screen.standard_error;
+    const std::string title = first[0].substr(0, first[0].find("  ", 9));
+    ASSERT_EQ(title.rfind("Velmora  ", 0), 0u) << title;
+    const std::string shown = title.substr(9);
+    // When velmora prints its version, then it is that version
+    const CommandRun run = run_program("velmora", "--version");
+    EXPECT_EQ(run.out.rfind("velmora " + shown + ".", 0), 0u) << shown << " | " << run.out;
 }
 
 TEST(CommandLine, GivenOtherOptionsWhenVelmoraStartsWithoutADisplayThenItTriesTheWindow) {

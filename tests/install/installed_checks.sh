@@ -72,6 +72,28 @@ check_desktop_entry_and_manuals() { # ROOT PREFIX
         fail "desktop-file-validate failed"
     [ -z "$report" ] || fail "desktop-file-validate: $report"
     grep -qx 'Icon=velmora' "$share/applications/velmora.desktop" || fail "the desktop entry names no icon velmora"
+    # A relation file opened from the file manager reaches velmora (%f),
+    # whose entry claims the relation files' MIME type.
+    grep -qx 'Exec=velmora %f' "$share/applications/velmora.desktop" || fail "the desktop entry passes no %f"
+    grep -qx 'MimeType=application/x-velmora-relation;' "$share/applications/velmora.desktop" ||
+        fail "the desktop entry claims no relation files"
+    local metainfo
+    metainfo=$(ls "$share"/metainfo/*.metainfo.xml 2>/dev/null)
+    [ -n "$metainfo" ] || fail "no AppStream metainfo"
+    for page in $metainfo; do
+        report=$(appstreamcli validate --no-net --pedantic "$page" 2>&1) ||
+            fail "appstreamcli validate $(basename "$page"): $report"
+    done
+    # The MIME type, as update-mime-database compiles it: *.rel in any case,
+    # and the record's signature.
+    local data mime
+    data=$(mktemp -d) && mime=$data/mime && mkdir "$mime" && cp -r "$share/mime/packages" "$mime/"
+    report=$(XDG_DATA_HOME="$data" XDG_DATA_DIRS="$data" update-mime-database "$mime" 2>&1) &&
+        [ -z "$report" ] || fail "update-mime-database: $report"
+    grep -q '^50:application/x-velmora-relation:\*\.rel$' "$mime/globs2" ||
+        fail "no case-insensitive glob *.rel: $(cat "$mime/globs2" 2>/dev/null)"
+    grep -qa 'application/x-velmora-relation' "$mime/magic" || fail "no signature for relation files"
+    rm -rf "$data"
     for page in "$share"/man/man1/*.1.gz; do
         report=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 >/dev/null)
         [ -z "$report" ] || fail "man --warnings $(basename "$page"): $report"

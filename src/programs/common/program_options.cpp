@@ -7,7 +7,8 @@ namespace {
 
 void print_version(const char* name) {
     std::printf("%s %s\n", name, VELMORA_VERSION);
-    std::puts("Licence GPL-2.0-or-later: the GNU General Public License, version 2 or later.\n"
+    std::puts("Copyright (C) 2026 The Velmora developers\n"
+              "Licence GPL-2.0-or-later: the GNU General Public License, version 2 or later.\n"
               "This is free software; there is NO WARRANTY, to the extent permitted by law.");
 }
 

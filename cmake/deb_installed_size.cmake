@@ -1,0 +1,43 @@
+# Run by CPack after it built the Debian package (CPACK_POST_BUILD_SCRIPTS):
+# CPack counts a program once more for each link to it in bin, so its
+# Installed-Size is nearly twice the truth. The package is taken apart, its
+# size put right as dpkg-gencontrol counts it (each file in KiB rounded up,
+# one for every other entry) and built again by dpkg-deb, which keeps the
+# timestamps it finds (SOURCE_DATE_EPOCH) and orders the members by name.
+foreach(deb IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT deb MATCHES "\\.deb$")
+    continue()
+  endif()
+  set(tree "${deb}.tree")
+  file(REMOVE_RECURSE "${tree}")
+  execute_process(COMMAND dpkg-deb -R "${deb}" "${tree}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "dpkg-deb -R ${deb} failed")
+  endif()
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${tree}" "${tree}/*")
+  set(kib 0)
+  foreach(entry IN LISTS entries)
+    if(entry MATCHES "^DEBIAN(/|$)")
+      continue()
+    endif()
+    if(IS_SYMLINK "${tree}/${entry}" OR IS_DIRECTORY "${tree}/${entry}")
+      math(EXPR kib "${kib} + 1")
+    else()
+      file(SIZE "${tree}/${entry}" bytes)
+      math(EXPR kib "${kib} + (${bytes} + 1023) / 1024")
+    endif()
+  endforeach()
+  file(READ "${tree}/DEBIAN/control" control)
+  string(REGEX REPLACE "Installed-Size: [0-9]+" "Installed-Size: ${kib}" control "${control}")
+  file(WRITE "${tree}/DEBIAN/control" "${control}")
+  set(compression "${CPACK_DEBIAN_COMPRESSION_TYPE}")
+  if(NOT compression)
+    set(compression gzip)
+  endif()
+  execute_process(COMMAND dpkg-deb --root-owner-group -Z${compression} --build "${tree}" "${deb}"
+                  OUTPUT_QUIET RESULT_VARIABLE failed)
+  file(REMOVE_RECURSE "${tree}")
+  if(failed)
+    message(FATAL_ERROR "dpkg-deb --build ${deb} failed")
+  endif()
+endforeach()
