@@ -3,7 +3,7 @@
 #include "frontend/headless/headless.h"
 #include "frontend/quit_signals.h"
 #include "pc/machine.h"
-#include "programs/common/own_path.h"
+#include "pc/own_path.h"
 #ifdef VELMORA_HAVE_SDL
 #include "frontend/sdl/sdl_frontend.h"
 #endif

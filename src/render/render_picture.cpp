@@ -11,8 +11,8 @@
 #include "render/progress.h"
 #include "render/relation_setup.h"
 #include "render/tiles.h"
-#include "programs/common/label_font.h"
-#include "programs/common/own_path.h"
+#include "files/label_font.h"
+#include "pc/own_path.h"
 #include "settings/relation_settings.h"
 
 #include <climits>

@@ -8,7 +8,7 @@
 #include "files/relation_file.h"
 #include "pc/machine.h"
 #include "plot/plot.h"
-#include "programs/common/label_font.h"
+#include "files/label_font.h"
 #include "settings/relation_settings.h"
 #include "shell/settings_painters.h"
 #include "shell/settings_screen.h"

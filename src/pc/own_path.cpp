@@ -1,4 +1,4 @@
-#include "programs/common/own_path.h"
+#include "pc/own_path.h"
 
 #include <climits>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "programs/common/label_font.h"
+#include "files/label_font.h"
 
 #include "files/dos_path.h"
 
