@@ -103,6 +103,16 @@ void retrieve_named_file(const std::string& relation_file) {
     retrieve_relation_file(relation_file.c_str());
 }
 
+// The launcher passes on at most this many characters of its own option.
+constexpr size_t DISPLAY_OPTION_MAX_LENGTH = 3;
+
+// A display option the program does not know: a word of at most three
+// characters with no extension and no directory, which no relation file
+// name opened from a file manager or typed as FILE.REL looks like.
+bool is_other_display_option(std::string_view arg) {
+    return !arg.empty() && arg.size() <= DISPLAY_OPTION_MAX_LENGTH && arg.find_first_of("./\\") == std::string_view::npos;
+}
+
 }  // namespace
 
 VelmoraArguments parse_velmora_arguments(int argc, char** argv) {
@@ -117,6 +127,9 @@ VelmoraArguments parse_velmora_arguments(int argc, char** argv) {
             arguments.valid = false;
         } else if (i == 1 && strcasecmp(argv[i], "cga") == 0) {
             arguments.cga = true;
+        } else if (i == 1 && is_other_display_option(arg)) {
+            // The launcher passes the first three characters of its own
+            // option on ("vga" of "vga640"): ignored, as the program always did.
         } else if (++words == 1) {
             arguments.relation_file = arg;
         } else {

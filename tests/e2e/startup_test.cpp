@@ -258,3 +258,28 @@ TEST(Startup, ABadRelationFileNamedOnTheCommandLineGetsRetrievesMessageThenTheDe
         EXPECT_EQ(screen, expected);
     }
 }
+
+TEST(Startup, AnotherDisplayOptionPassedOnByTheLauncherIsIgnoredNotOpened) {
+    // Given the first three characters of launcher options other than cga,
+    // beside a file of that very name
+    const std::string dir = make_temp_dir();
+    std::ofstream(dir + "/vga") << "not a relation file";
+    const std::vector<std::string> defaults = expected_screen("settings_first_screen");
+    for (const char* option : {"vga", "ega", "h"}) {
+        SCOPED_TRACE(option);
+        RunOptions options;
+        options.args = {option};
+        options.working_dir = dir;
+
+        // When velmora starts with it
+        ProgramRun run = run_headless("velmora", options, "snapshot settings\n");
+
+        // Then no file is retrieved: the first screen is the settings screen with the defaults
+        ASSERT_EQ(run.exit_status, 3) << run.standard_error;
+        std::vector<std::string> screen = run.text_snapshot("settings");
+        for (std::string& line : screen) line = plain_marker(line);
+        std::vector<std::string> expected = defaults;
+        for (std::string& line : expected) line = plain_marker(line);
+        EXPECT_EQ(screen, expected);
+    }
+}
