@@ -24,7 +24,13 @@
 extern "C" {
 int web_next_event(double* fields, char* code, int code_size);
 void web_set_input_flag(int32_t* flag);             // the page sets *flag when it queues an event
-void web_present(const uint8_t* picture, const uint8_t* pointer, int w_px, int h_px, int pointer_drawn);
+// The picture (w_px x h_px) changed in the rectangle at (x_px, y_px) of
+// changed_w_px x changed_h_px; the pointer (when pointer_changed) is now
+// pointer_w_px x pointer_h_px at (pointer_x_px, pointer_y_px), none when its
+// width is 0.
+void web_present(const uint32_t* picture, int w_px, int h_px, int x_px, int y_px, int changed_w_px,
+                 int changed_h_px, int pointer_changed, const uint32_t* pointer, int pointer_x_px, int pointer_y_px,
+                 int pointer_w_px, int pointer_h_px);
 void web_yield();                                   // suspends: one turn of the browser
 void web_sleep(int ms, int wake_on_input);          // suspends
 double web_now_ms();
@@ -37,16 +43,22 @@ void web_note_waiting(int waiting);
 namespace {
 
 // A plot polls once a block, at 1 x 1 once a pixel: a poll touches nothing
-// but memory. It looks at the clock once in this many polls, and takes input
-// only when the page has flagged some.
-constexpr int POLLS_PER_CLOCK_LOOK = 64;
+// but memory. It takes input only when the page has flagged some, and looks
+// at the clock about once a millisecond: the polls between two looks adapt
+// to how fast they come.
+constexpr double CLOCK_LOOK_MS = 1.0;
+constexpr int MAX_POLLS_PER_CLOCK_LOOK = 1 << 16;
 // A poll must come back at once, but the page needs a turn now and then to
 // show the picture and take input: a busy program yields this often. A turn
 // costs about a frame of the browser, so shorter intervals slow a plot down
 // several times over (25 ms made a 1 x 1 plot 12 times slower than native).
 constexpr double YIELD_INTERVAL_MS = 100.0;
 constexpr double FRAME_MS = 16.0;
+// A wait sleeps until input comes or the picture needs showing (a frame
+// held back, the cursor's blink), but in slices while a button is down: the
+// program then waits for its release against a time limit.
 constexpr int WAIT_SLICE_MS = 10;
+constexpr double LONGEST_WAIT_MS = 1000.0;
 // The cursor is on for 16 frames of the VGA's 70 Hz text refresh, then off for 16.
 constexpr uint32_t CURSOR_BLINK_HALF_MS = 229;
 constexpr int CODE_SIZE = 32;
@@ -68,6 +80,8 @@ struct WebRun {
     double start_ms = 0.0;
     double last_yield_ms = 0.0;
     int polls_since_clock_look = 0;
+    int polls_per_clock_look = 1;
+    double last_clock_look_ms = 0.0;
     int32_t input_flag = 1;             // set by the page: events are queued (a first look at start)
     WebScreen screen;
     Presented presented;
@@ -83,27 +97,65 @@ WebRun& the_run() {
 
 double elapsed_ms(const WebRun& run) { return web_now_ms() - run.start_ms; }
 
-void present_if_due(pc::Machine& m, WebRun& run, bool force) {
+Presented presented_state(const pc::Machine& m, double now_ms) {
     const pc::VideoAdapter& v = m.video;
-    const double now = elapsed_ms(run);
     Presented state;
     state.cursor_on = !v.info.graphics && v.cursor_visible &&
-                      (static_cast<uint32_t>(now) / CURSOR_BLINK_HALF_MS) % 2 == 0;
+                      (static_cast<uint32_t>(now_ms) / CURSOR_BLINK_HALF_MS) % 2 == 0;
     state.pointer_shown = pc::mouse_pointer_visible(m.mouse);
     state.pointer_x = state.pointer_shown ? m.mouse.x : -1;
     state.pointer_y = state.pointer_shown ? m.mouse.y : -1;
+    return state;
+}
+
+bool same_picture(const Presented& a, const Presented& b) { return a.once && b.cursor_on == a.cursor_on; }
+
+bool same_pointer(const Presented& a, const Presented& b) {
+    return a.once && b.pointer_shown == a.pointer_shown && b.pointer_x == a.pointer_x && b.pointer_y == a.pointer_y;
+}
+
+// Shows what changed since the last time: the changed rows of the picture,
+// the pointer. At most once a frame unless forced.
+void present_if_due(pc::Machine& m, WebRun& run, bool force) {
+    const double now = elapsed_ms(run);
+    Presented state = presented_state(m, now);
     const Presented& last = run.presented;
-    const bool same = last.once && state.cursor_on == last.cursor_on && state.pointer_shown == last.pointer_shown &&
-                      state.pointer_x == last.pointer_x && state.pointer_y == last.pointer_y;
-    if (!v.changed && same) return;
+    const bool picture_due = m.video.changed || !same_picture(last, state);
+    if (!picture_due && same_pointer(last, state)) return;
     if (!force && last.once && now - last.at_ms < FRAME_MS) return;
-    web_screen_render(run.screen, v, {state.cursor_on, state.pointer_shown, state.pointer_x, state.pointer_y});
-    m.video.changed = false;
-    web_present(run.screen.picture_rgba.data(), run.screen.pointer_rgba.data(), run.screen.picture.w_px,
-                run.screen.picture.h_px, run.screen.pointer_drawn ? 1 : 0);
+    if (picture_due) {
+        const bool only_cursor = !m.video.changed;
+        web_screen_render(run.screen, m.video, {state.cursor_on, state.pointer_shown, state.pointer_x, state.pointer_y},
+                          only_cursor);
+        m.video.changed = false;
+    } else {
+        run.screen.changed = ScreenRect{};
+        run.screen.pointer = render_pointer(m.video, {state.cursor_on, state.pointer_shown, state.pointer_x,
+                                                      state.pointer_y});
+        web_screen_render_pointer(run.screen);
+    }
+    const WebScreen& s = run.screen;
+    web_present(s.picture_rgba.data(), s.w_px, s.h_px, s.changed.x_px, s.changed.y_px, s.changed.w_px,
+                s.changed.h_px, s.pointer_changed ? 1 : 0,
+                s.pointer_rgba.data(),
+                s.pointer.x_px, s.pointer.y_px, s.pointer.frame.w_px, s.pointer.frame.h_px);
     state.once = true;
     state.at_ms = now;
     run.presented = state;
+}
+
+// How long until present_if_due has something to show without new input:
+// a frame held back, the cursor's next blink; LONGEST_WAIT_MS when nothing.
+double ms_until_present(const pc::Machine& m, const WebRun& run) {
+    const double now = elapsed_ms(run);
+    const Presented& last = run.presented;
+    if (m.video.changed || !same_picture(last, presented_state(m, now)) ||
+        !same_pointer(last, presented_state(m, now))) {
+        return std::max(0.0, FRAME_MS - (now - last.at_ms));
+    }
+    if (m.video.info.graphics || !m.video.cursor_visible) return LONGEST_WAIT_MS;
+    const double into_half = std::fmod(now, static_cast<double>(CURSOR_BLINK_HALF_MS));
+    return std::min(LONGEST_WAIT_MS, CURSOR_BLINK_HALF_MS - into_half + 1.0);
 }
 
 void move_pointer(pc::Machine& m, double fraction_x, double fraction_y) {
@@ -151,12 +203,20 @@ void take_input(pc::Machine& m, WebRun& run) {
 
 void host_poll(pc::Machine& m, void*) {
     WebRun& run = the_run();
-    if (++run.polls_since_clock_look >= POLLS_PER_CLOCK_LOOK) {
+    if (++run.polls_since_clock_look >= run.polls_per_clock_look) {
         run.polls_since_clock_look = 0;
-        if (elapsed_ms(run) - run.last_yield_ms >= YIELD_INTERVAL_MS) {
+        const double now = elapsed_ms(run);
+        const double since_look = now - run.last_clock_look_ms;
+        if (since_look < CLOCK_LOOK_MS / 2) {
+            run.polls_per_clock_look = std::min(run.polls_per_clock_look * 2, MAX_POLLS_PER_CLOCK_LOOK);
+        } else if (since_look > CLOCK_LOOK_MS * 2) {
+            run.polls_per_clock_look = std::max(run.polls_per_clock_look / 2, 1);
+        }
+        run.last_clock_look_ms = now;
+        if (now - run.last_yield_ms >= YIELD_INTERVAL_MS) {
             present_if_due(m, run, false);
             web_yield();
-            run.last_yield_ms = elapsed_ms(run);
+            run.last_yield_ms = run.last_clock_look_ms = elapsed_ms(run);
         }
     }
     take_input(m, run);
@@ -168,9 +228,11 @@ void host_waiting(pc::Machine& m, void*) {
     present_if_due(m, run, false);
     // Waiting with the picture shown: what the page's tests wait for.
     web_note_waiting(m.video.changed ? 0 : 1);
-    web_sleep(WAIT_SLICE_MS, 1);
+    double sleep_ms = ms_until_present(m, run);
+    if (m.mouse.buttons != 0) sleep_ms = std::min(sleep_ms, static_cast<double>(WAIT_SLICE_MS));
+    web_sleep(std::max(1, static_cast<int>(std::ceil(sleep_ms))), 1);
     web_note_waiting(0);
-    run.last_yield_ms = elapsed_ms(run);
+    run.last_yield_ms = run.last_clock_look_ms = elapsed_ms(run);
     take_input(m, run);
 }
 
@@ -196,7 +258,10 @@ void host_before_child(pc::Machine& m, void*) {
 
 void host_after_child(pc::Machine& m, void*) {
     WebRun& run = the_run();
+    // The child drew on the same canvases: everything is shown afresh.
     run.presented = Presented{};
+    run.screen = WebScreen{};
+    m.video.changed = true;
     present_if_due(m, run, true);
 }
 

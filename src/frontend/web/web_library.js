@@ -17,10 +17,18 @@ mergeInto(LibraryManager.library, {
   web_set_input_flag: function(flag) {
     Module.webPage.markInput = function() { HEAP32[flag >> 2] = 1; };
   },
-  web_present: function(picture, pointer, w, h, pointerDrawn) {
-    var size = w * h * 4;
-    Module.webPage.present(HEAPU8.subarray(picture, picture + size),
-                           pointerDrawn ? HEAPU8.subarray(pointer, pointer + size) : null, w, h);
+  // Views into the module's memory, no copies: the page draws them at once.
+  web_present: function(picture, w, h, x, y, changedW, changedH, pointerChanged, pointer, pointerX, pointerY,
+                        pointerW, pointerH) {
+    var rowBytes = w * 4;
+    Module.webPage.present({
+      w: w, h: h, x: x, y: y, changedW: changedW, changedH: changedH,
+      // The changed rows, whole.
+      rows: changedW ? new Uint8ClampedArray(HEAPU8.buffer, picture + y * rowBytes, changedH * rowBytes) : null,
+      pointerChanged: !!pointerChanged,
+      pointer: pointerW ? new Uint8ClampedArray(HEAPU8.buffer, pointer, pointerW * pointerH * 4) : null,
+      pointerX: pointerX, pointerY: pointerY, pointerW: pointerW, pointerH: pointerH,
+    });
   },
   web_yield__deps: ['$Asyncify'],
   web_yield: function() {

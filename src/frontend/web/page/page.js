@@ -323,7 +323,7 @@
     };
     instance.webPage = {
       nextEvent: () => instance.queue.shift(),
-      present: (picture, pointerPixels, w, h) => present(instance, picture, pointerPixels, w, h),
+      present: (frame) => present(instance, frame),
       yieldTurn: (wakeUp) => { turnWaiters.push(() => resume(wakeUp, 0)); turn.port2.postMessage(0); },
       sleep: (ms, wakeOnInput, wakeUp) => {
         if (wakeOnInput && instance.queue.length) { turnWaiters.push(() => resume(wakeUp, 0)); turn.port2.postMessage(0); return; }
@@ -333,25 +333,40 @@
       },
       tone,
       spawn: (path, childArgs, wakeUp) => spawnChild(instance, path, childArgs, wakeUp),
-      noteWaiting: (waiting) => {
-        if (waiting && !instance.waiting) instance.idleSinceMs = performance.now();
-        instance.waiting = waiting;
-      },
+      noteWaiting: (waiting) => { instance.waiting = waiting; },
     };
     return instance;
   }
 
-  function present(instance, picture, pointerPixels, w, h) {
+  // Draws what changed: the picture's changed rectangle, the pointer alone (the
+  // pointer canvas is clear but for it).
+  let pointerShown = null;  // { x, y, w, h } on the pointer canvas
+  function present(instance, frame) {
     if (instance !== current) return;
-    if (!firstScreenMs) firstScreenMs = performance.now();
+    const { w, h } = frame;
+    let pointerChanged = frame.pointerChanged;
     if (screen.width !== w || screen.height !== h) {
       screen.width = pointer.width = w;
       screen.height = pointer.height = h;
+      pointerShown = null;
+      pointerChanged = true;
       layout();
     }
-    screenContext.putImageData(new ImageData(new Uint8ClampedArray(picture), w, h), 0, 0);
-    if (pointerPixels) pointerContext.putImageData(new ImageData(new Uint8ClampedArray(pointerPixels), w, h), 0, 0);
-    else pointerContext.clearRect(0, 0, w, h);
+    if (frame.rows) {
+      screenContext.putImageData(new ImageData(frame.rows, w, frame.changedH), 0, frame.y, frame.x, 0, frame.changedW,
+                                 frame.changedH);
+    }
+    if (pointerChanged) showPointer(frame);
+    instance.lastPresentMs = performance.now();
+    if (!firstScreenMs) firstScreenMs = instance.lastPresentMs;
+  }
+  function showPointer(frame) {
+    if (pointerShown) pointerContext.clearRect(pointerShown.x, pointerShown.y, pointerShown.w, pointerShown.h);
+    pointerShown = null;
+    if (frame.pointer) {
+      pointerContext.putImageData(new ImageData(frame.pointer, frame.pointerW, frame.pointerH), frame.pointerX, frame.pointerY);
+      pointerShown = { x: frame.pointerX, y: frame.pointerY, w: frame.pointerW, h: frame.pointerH };
+    }
   }
 
   function programOf(path) {
@@ -428,8 +443,8 @@
   window.velmoraPage = {
     get program() { return current ? current.name : null; },
     // Milliseconds on the page's clock: the first picture, the last key or
-    // button event, the moment the program last began to wait with its picture shown.
-    timings: () => ({ firstScreenMs, lastInputMs: current.lastInputMs, idleSinceMs: current.idleSinceMs }),
+    // button event, the last update of the canvases.
+    timings: () => ({ firstScreenMs, lastInputMs: current.lastInputMs, lastPresentMs: current.lastPresentMs }),
     idle: () => !!current && current.running && current.waiting && current.queue.length === 0,
     ended: () => !!current && !current.running,
     textScreen: () => current.module.UTF8ToString(current.module._web_text_screen_utf8()),
