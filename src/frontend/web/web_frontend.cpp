@@ -13,6 +13,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,7 +23,7 @@
 // Implemented by web_library.js. Those marked "suspends" return to the
 // browser until their time is up or an event comes.
 extern "C" {
-int web_next_event(double* fields, char* code, int code_size);
+int web_next_event(struct WebEvent* event, int code_size);  // fills *event; its kind, EVENT_NONE when none
 void web_set_input_flag(int32_t* flag);             // the page sets *flag when it queues an event
 // The picture (w_px x h_px) changed in the rectangle at (x_px, y_px) of
 // changed_w_px x changed_h_px; the pointer (when pointer_changed) is now
@@ -39,6 +40,25 @@ void web_tone(double frequency_hz);
 int web_spawn(const char* path, const char* const* args, int count);  // suspends; -1: not found
 void web_note_waiting(int waiting);
 }
+
+// One event from the page's queue, as web_library.js writes it (the offsets
+// are its own): a key, a pointer move, a button going down or up at its own
+// position, or a change of the shift keys alone.
+struct WebEvent {
+    int32_t kind = 0;           // EventKind
+    int32_t shift_state = 0;    // the BIOS shift byte
+    int32_t typed = 0;          // key: the character typed, 0 for none
+    int32_t button = 0;         // button: BUTTON_LEFT, ...
+    int32_t down = 0;           // button: 1 down, 0 up
+    int32_t unused = 0;
+    double x_fraction = 0.0;    // move and button: the position across the canvas, 0 to 1
+    double y_fraction = 0.0;
+    char code[32] = {};         // key: KeyboardEvent.code, NUL-terminated
+};
+static_assert(offsetof(WebEvent, shift_state) == 4 && offsetof(WebEvent, typed) == 8 &&
+              offsetof(WebEvent, button) == 12 && offsetof(WebEvent, down) == 16 &&
+              offsetof(WebEvent, x_fraction) == 24 && offsetof(WebEvent, y_fraction) == 32 &&
+              offsetof(WebEvent, code) == 40);
 
 namespace {
 
@@ -61,11 +81,8 @@ constexpr int WAIT_SLICE_MS = 10;
 constexpr double LONGEST_WAIT_MS = 1000.0;
 // The cursor is on for 16 frames of the VGA's 70 Hz text refresh, then off for 16.
 constexpr uint32_t CURSOR_BLINK_HALF_MS = 229;
-constexpr int CODE_SIZE = 32;
 
-enum EventKind { EVENT_NONE = 0, EVENT_KEY = 1, EVENT_MOVE = 2, EVENT_BUTTON = 3, EVENT_SHIFT = 4 };
-// The fields of one event from the page: kind, then by kind.
-enum Field { KIND, SHIFT_STATE, TYPED, BUTTON = TYPED, POSITION_X, DOWN = POSITION_X, POSITION_Y, FIELDS = 6 };
+enum EventKind : int32_t { EVENT_NONE = 0, EVENT_KEY = 1, EVENT_MOVE = 2, EVENT_BUTTON = 3, EVENT_SHIFT = 4 };
 
 struct Presented {
     bool cursor_on = false;
@@ -85,9 +102,7 @@ struct WebRun {
     int32_t input_flag = 1;             // set by the page: events are queued (a first look at start)
     WebScreen screen;
     Presented presented;
-    int pending_kind = EVENT_NONE;      // an event taken from the page but not yet handed over
-    double pending[FIELDS] = {};
-    char pending_code[CODE_SIZE] = {};
+    WebEvent pending;                   // taken from the page but not yet handed over, unless EVENT_NONE
 };
 
 WebRun& the_run() {
@@ -158,46 +173,52 @@ double ms_until_present(const pc::Machine& m, const WebRun& run) {
     return std::min(LONGEST_WAIT_MS, CURSOR_BLINK_HALF_MS - into_half + 1.0);
 }
 
-void move_pointer(pc::Machine& m, double fraction_x, double fraction_y) {
+// A position across the canvas (0 to 1) on the driver's virtual screen.
+struct VirtualPosition {
+    int x = 0;
+    int y = 0;
+};
+VirtualPosition to_virtual(const pc::Machine& m, double fraction_x, double fraction_y) {
     const pc::VirtualScreen screen = pc::mouse_virtual_screen(m.video.info.mode);
-    const auto to_virtual = [](double fraction, int size) {
+    const auto along = [](double fraction, int size) {
         if (!std::isfinite(fraction)) return 0;
         return std::clamp(static_cast<int>(std::floor(fraction * size)), 0, size - 1);
     };
-    pc::mouse_move(m.mouse, to_virtual(fraction_x, screen.width), to_virtual(fraction_y, screen.height));
+    return {along(fraction_x, screen.width), along(fraction_y, screen.height)};
 }
 
 // Hands the page's events to the machine in their order. Keys wait in the
 // page's queue while the BIOS buffer is full; a button change ends the round,
 // since the program sees buttons only by polling their state.
 void take_input(pc::Machine& m, WebRun& run) {
-    if (run.input_flag == 0 && run.pending_kind == EVENT_NONE) return;
+    if (run.input_flag == 0 && run.pending.kind == EVENT_NONE) return;
     for (;;) {
-        if (run.pending_kind == EVENT_NONE) {
+        WebEvent& e = run.pending;
+        if (e.kind == EVENT_NONE) {
             run.input_flag = 0;
-            run.pending_kind = web_next_event(run.pending, run.pending_code, CODE_SIZE);
-            if (run.pending_kind == EVENT_NONE) return;
+            if (web_next_event(&e, static_cast<int>(sizeof e.code)) == EVENT_NONE) return;
             run.input_flag = 1;  // there may be more
         }
-        const double* f = run.pending;
-        const auto shift = static_cast<uint8_t>(f[SHIFT_STATE]);
-        if (run.pending_kind == EVENT_KEY) {
-            const uint16_t word = web_key_word(run.pending_code, static_cast<char32_t>(f[TYPED]), shift);
+        const auto shift = static_cast<uint8_t>(e.shift_state);
+        if (e.kind == EVENT_KEY) {
+            const uint16_t word = web_key_word(e.code, static_cast<char32_t>(e.typed), shift);
             if (word != 0 && pc::keyboard_count(m.keyboard) >= pc::KEYBOARD_BUFFER_WORDS) return;
             m.keyboard.shift_state = shift;
             if (word != 0) pc::keyboard_push(m.keyboard, word);
-        } else if (run.pending_kind == EVENT_MOVE) {
+        } else if (e.kind == EVENT_MOVE) {
             m.keyboard.shift_state = shift;
-            move_pointer(m, f[POSITION_X], f[POSITION_Y]);
-        } else if (run.pending_kind == EVENT_BUTTON) {
+            const VirtualPosition at = to_virtual(m, e.x_fraction, e.y_fraction);
+            pc::mouse_move(m.mouse, at.x, at.y);
+        } else if (e.kind == EVENT_BUTTON) {
             m.keyboard.shift_state = shift;
-            pc::mouse_button(m.mouse, static_cast<uint16_t>(f[BUTTON]), f[DOWN] != 0.0);
-            run.pending_kind = EVENT_NONE;
+            const VirtualPosition at = to_virtual(m, e.x_fraction, e.y_fraction);
+            pc::mouse_button(m.mouse, static_cast<uint16_t>(e.button), e.down != 0, at.x, at.y);
+            e.kind = EVENT_NONE;
             return;
         } else {
             m.keyboard.shift_state = shift;
         }
-        run.pending_kind = EVENT_NONE;
+        e.kind = EVENT_NONE;
     }
 }
 

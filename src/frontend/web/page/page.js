@@ -261,7 +261,7 @@
     if (e.code === 'Enter' && e.altKey) return toggleFullScreen();
     const chars = Array.from(e.key);
     const typed = chars.length === 1 ? chars[0].codePointAt(0) : 0;
-    send({ kind: EVENT.KEY, shift: shiftState(e), a: typed, code: e.code });
+    send({ kind: EVENT.KEY, shift: shiftState(e), typed, code: e.code });
   });
   screen.addEventListener('keyup', (e) => {
     heldShiftKeys.delete(e.code);
@@ -269,13 +269,17 @@
   });
   screen.addEventListener('blur', () => { heldShiftKeys = new Set(); send({ kind: EVENT.SHIFT, shift: 0 }); });
 
+  // Where a mouse event is, as fractions of the canvas across and down.
   function pointerAt(e) {
     const r = screen.getBoundingClientRect();
-    return { a: 0, b: (e.clientX - r.left) / r.width, c: (e.clientY - r.top) / r.height };
+    return { x: (e.clientX - r.left) / r.width, y: (e.clientY - r.top) / r.height };
   }
   function sendMove(e) {
-    const at = pointerAt(e);
-    send({ kind: EVENT.MOVE, shift: shiftState(e), b: at.b, c: at.c });
+    send({ kind: EVENT.MOVE, shift: shiftState(e), ...pointerAt(e) });
+  }
+  // A button change carries its own position: the press is where it happened.
+  function sendButton(e, button, down) {
+    send({ kind: EVENT.BUTTON, shift: shiftState(e), button, down, ...pointerAt(e) });
   }
   screen.addEventListener('mousemove', sendMove);
   screen.addEventListener('mousedown', (e) => {
@@ -284,17 +288,15 @@
     e.preventDefault();
     const button = BUTTONS[e.button];
     if (!button) return;
-    sendMove(e);
     pressedButtons |= button;
-    send({ kind: EVENT.BUTTON, shift: shiftState(e), a: button, b: 1 });
+    sendButton(e, button, true);
   });
   // A release outside the canvas still lets go a button pressed on it.
   window.addEventListener('mouseup', (e) => {
     const button = BUTTONS[e.button];
     if (!button || !(pressedButtons & button)) return;
     pressedButtons &= ~button;
-    if (e.target === screen) sendMove(e);
-    send({ kind: EVENT.BUTTON, shift: shiftState(e), a: button, b: 0 });
+    sendButton(e, button, false);
   });
   screen.addEventListener('contextmenu', (e) => e.preventDefault());
 
