@@ -1,7 +1,7 @@
 #include "frontend/sdl/window.h"
 
 #include "frontend/sdl/display_loss.h"
-#include "frontend/sdl/geometry.h"
+#include "frontend/screen/geometry.h"
 #include "frontend/sdl/key_map.h"
 #include "frontend/sdl/screenshot.h"
 #include "pc/mouse_driver.h"

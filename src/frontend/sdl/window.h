@@ -8,7 +8,7 @@
 #pragma once
 
 #include "frontend/sdl/key_input.h"
-#include "frontend/sdl/picture.h"
+#include "frontend/screen/picture.h"
 #include "frontend/sdl/speaker_audio.h"
 #include "pc/machine.h"
 

@@ -9,7 +9,7 @@
 //   // rectangle that differs from the last render; s.pointer: the arrow alone
 #pragma once
 
-#include "frontend/sdl/picture.h"
+#include "frontend/screen/picture.h"
 #include "pc/video.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "frontend/sdl/picture.h"
+#include "frontend/screen/picture.h"
 
-#include "frontend/sdl/geometry.h"
+#include "frontend/screen/geometry.h"
 #include "pc/mouse_driver.h"
 
 #include <algorithm>
