@@ -6,6 +6,7 @@
 // modules.
 #include "frontend/frontend.h"
 
+#include "frontend/screen/presenter.h"
 #include "frontend/web/web_keys.h"
 #include "frontend/web/web_screen.h"
 #include "pc/machine.h"
@@ -73,25 +74,13 @@ constexpr int MAX_POLLS_PER_CLOCK_LOOK = 1 << 16;
 // costs about a frame of the browser, so shorter intervals slow a plot down
 // several times over (25 ms made a 1 x 1 plot 12 times slower than native).
 constexpr double YIELD_INTERVAL_MS = 100.0;
-constexpr double FRAME_MS = 16.0;
 // A wait sleeps until input comes or the picture needs showing (a frame
 // held back, the cursor's blink), but in slices while a button is down: the
 // program then waits for its release against a time limit.
 constexpr int WAIT_SLICE_MS = 10;
-constexpr double LONGEST_WAIT_MS = 1000.0;
-// The cursor is on for 16 frames of the VGA's 70 Hz text refresh, then off for 16.
-constexpr uint32_t CURSOR_BLINK_HALF_MS = 229;
+constexpr uint32_t LONGEST_WAIT_MS = 1000;
 
 enum EventKind : int32_t { EVENT_NONE = 0, EVENT_KEY = 1, EVENT_MOVE = 2, EVENT_BUTTON = 3, EVENT_SHIFT = 4 };
-
-struct Presented {
-    bool cursor_on = false;
-    bool pointer_shown = false;
-    int pointer_x = -1;
-    int pointer_y = -1;
-    bool once = false;
-    double at_ms = 0.0;
-};
 
 struct WebRun {
     double start_ms = 0.0;
@@ -101,7 +90,7 @@ struct WebRun {
     double last_clock_look_ms = 0.0;
     int32_t input_flag = 1;             // set by the page: events are queued (a first look at start)
     WebScreen screen;
-    Presented presented;
+    Presenter presenter;
     WebEvent pending;                   // taken from the page but not yet handed over, unless EVENT_NONE
 };
 
@@ -112,65 +101,30 @@ WebRun& the_run() {
 
 double elapsed_ms(const WebRun& run) { return web_now_ms() - run.start_ms; }
 
-Presented presented_state(const pc::Machine& m, double now_ms) {
-    const pc::VideoAdapter& v = m.video;
-    Presented state;
-    state.cursor_on = !v.info.graphics && v.cursor_visible &&
-                      (static_cast<uint32_t>(now_ms) / CURSOR_BLINK_HALF_MS) % 2 == 0;
-    state.pointer_shown = pc::mouse_pointer_visible(m.mouse);
-    state.pointer_x = state.pointer_shown ? m.mouse.x : -1;
-    state.pointer_y = state.pointer_shown ? m.mouse.y : -1;
-    return state;
-}
+// The page's clock as the presenter counts: whole ms since the start.
+uint32_t presenter_ms(const WebRun& run) { return static_cast<uint32_t>(elapsed_ms(run)); }
 
-bool same_picture(const Presented& a, const Presented& b) { return a.once && b.cursor_on == a.cursor_on; }
-
-bool same_pointer(const Presented& a, const Presented& b) {
-    return a.once && b.pointer_shown == a.pointer_shown && b.pointer_x == a.pointer_x && b.pointer_y == a.pointer_y;
-}
-
-// Shows what changed since the last time: the changed rows of the picture,
-// the pointer. At most once a frame unless forced.
+// Shows what changed since the last time: the changed rectangle of the
+// picture, the pointer. At most once a frame unless forced.
 void present_if_due(pc::Machine& m, WebRun& run, bool force) {
-    const double now = elapsed_ms(run);
-    Presented state = presented_state(m, now);
-    const Presented& last = run.presented;
-    const bool picture_due = m.video.changed || !same_picture(last, state);
-    if (!picture_due && same_pointer(last, state)) return;
-    if (!force && last.once && now - last.at_ms < FRAME_MS) return;
-    if (picture_due) {
-        const bool only_cursor = !m.video.changed;
-        web_screen_render(run.screen, m.video, {state.cursor_on, state.pointer_shown, state.pointer_x, state.pointer_y},
-                          only_cursor);
+    const uint32_t now = presenter_ms(run);
+    const PresentCheck check = check_present(run.presenter, m, now, force);
+    if (!check.due) return;
+    const PresentedState& state = check.state;
+    const FrameOptions options{state.cursor_on, state.pointer_shown, state.pointer_x, state.pointer_y};
+    if (check.picture_changed) {
+        web_screen_render(run.screen, m.video, options, !m.video.changed);
         m.video.changed = false;
     } else {
         run.screen.changed = ScreenRect{};
-        run.screen.pointer = render_pointer(m.video, {state.cursor_on, state.pointer_shown, state.pointer_x,
-                                                      state.pointer_y});
+        run.screen.pointer = render_pointer(m.video, options);
         web_screen_render_pointer(run.screen);
     }
     const WebScreen& s = run.screen;
     web_present(s.picture_rgba.data(), s.w_px, s.h_px, s.changed.x_px, s.changed.y_px, s.changed.w_px,
-                s.changed.h_px, s.pointer_changed ? 1 : 0,
-                s.pointer_rgba.data(),
-                s.pointer.x_px, s.pointer.y_px, s.pointer.frame.w_px, s.pointer.frame.h_px);
-    state.once = true;
-    state.at_ms = now;
-    run.presented = state;
-}
-
-// How long until present_if_due has something to show without new input:
-// a frame held back, the cursor's next blink; LONGEST_WAIT_MS when nothing.
-double ms_until_present(const pc::Machine& m, const WebRun& run) {
-    const double now = elapsed_ms(run);
-    const Presented& last = run.presented;
-    if (m.video.changed || !same_picture(last, presented_state(m, now)) ||
-        !same_pointer(last, presented_state(m, now))) {
-        return std::max(0.0, FRAME_MS - (now - last.at_ms));
-    }
-    if (m.video.info.graphics || !m.video.cursor_visible) return LONGEST_WAIT_MS;
-    const double into_half = std::fmod(now, static_cast<double>(CURSOR_BLINK_HALF_MS));
-    return std::min(LONGEST_WAIT_MS, CURSOR_BLINK_HALF_MS - into_half + 1.0);
+                s.changed.h_px, s.pointer_changed ? 1 : 0, s.pointer_rgba.data(), s.pointer.x_px, s.pointer.y_px,
+                s.pointer.frame.w_px, s.pointer.frame.h_px);
+    note_presented(run.presenter, state, now);
 }
 
 // A position across the canvas (0 to 1) on the driver's virtual screen.
@@ -249,9 +203,9 @@ void host_waiting(pc::Machine& m, void*) {
     present_if_due(m, run, false);
     // Waiting with the picture shown: what the page's tests wait for.
     web_note_waiting(m.video.changed ? 0 : 1);
-    double sleep_ms = ms_until_present(m, run);
-    if (m.mouse.buttons != 0) sleep_ms = std::min(sleep_ms, static_cast<double>(WAIT_SLICE_MS));
-    web_sleep(std::max(1, static_cast<int>(std::ceil(sleep_ms))), 1);
+    uint32_t sleep_ms = ms_until_present(run.presenter, m, presenter_ms(run), LONGEST_WAIT_MS);
+    if (m.mouse.buttons != 0) sleep_ms = std::min<uint32_t>(sleep_ms, WAIT_SLICE_MS);
+    web_sleep(static_cast<int>(std::max<uint32_t>(sleep_ms, 1)), 1);
     web_note_waiting(0);
     run.last_yield_ms = run.last_clock_look_ms = elapsed_ms(run);
     take_input(m, run);
@@ -280,7 +234,7 @@ void host_before_child(pc::Machine& m, void*) {
 void host_after_child(pc::Machine& m, void*) {
     WebRun& run = the_run();
     // The child drew on the same canvases: everything is shown afresh.
-    run.presented = Presented{};
+    run.presenter = Presenter{};
     run.screen = WebScreen{};
     m.video.changed = true;
     present_if_due(m, run, true);
