@@ -7,6 +7,7 @@
 #include "frontend/frontend.h"
 
 #include "frontend/screen/presenter.h"
+#include "frontend/screen/screen_snapshot.h"
 #include "frontend/web/web_keys.h"
 #include "frontend/web/web_screen.h"
 #include "pc/machine.h"
@@ -259,7 +260,7 @@ pc::SpawnResult host_spawn(pc::Machine&, void*, const std::string& path, const s
 // suspended program): the text screen for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_text_screen_utf8() {
     static std::string text;
-    text = web_text_screen(pc::machine().video);
+    text = text_screen_utf8(pc::machine().video);
     return text.c_str();
 }
 

@@ -1,8 +1,5 @@
 #include "frontend/web/web_screen.h"
 
-#include "frontend/utf8.h"
-#include "pc/codepage437.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -72,16 +69,4 @@ void web_screen_render_pointer(WebScreen& s) {
     s.pointer_shown_x_px = p.x_px;
     s.pointer_shown_y_px = p.y_px;
     s.pointer_shown_w_px = p.frame.w_px;
-}
-
-std::string web_text_screen(const pc::VideoAdapter& v) {
-    std::string out;
-    for (int r = 0; r < pc::TEXT_ROWS; ++r) {
-        for (int c = 0; c < pc::TEXT_COLUMNS; ++c) {
-            const uint8_t ch = v.text[static_cast<size_t>(r * pc::TEXT_COLUMNS + c)].character;
-            append_utf8(out, cp437_to_unicode(ch));
-        }
-        out += '\n';
-    }
-    return out;
 }

@@ -13,7 +13,6 @@
 #include "pc/video.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // A rectangle of the picture, in pixels; empty when w_px is 0.
@@ -46,7 +45,3 @@ void web_screen_render(WebScreen& s, const pc::VideoAdapter& v, const FrameOptio
 
 // s.pointer_rgba from s.pointer, noting whether it changed.
 void web_screen_render_pointer(WebScreen& s);
-
-// The 25 text lines of 80 characters, code page 437 as UTF-8, each ending in
-// "\n": the text screen as the headless snapshots write it.
-std::string web_text_screen(const pc::VideoAdapter& v);
