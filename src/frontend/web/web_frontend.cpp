@@ -64,12 +64,14 @@ static_assert(offsetof(WebEvent, shift_state) == 4 && offsetof(WebEvent, typed) 
 
 namespace {
 
-// A plot polls once a block, at 1 x 1 once a pixel: a poll touches nothing
-// but memory. It takes input only when the page has flagged some, and looks
-// at the clock about once a millisecond: the polls between two looks adapt
-// to how fast they come.
+// A plot polls once a block, at 1 x 1 once a pixel, and reads the clock
+// once a batch of points: a poll touches nothing but memory, taking input
+// only when the page has flagged some, and a reading of the page's clock,
+// which costs more than a pixel, is taken only about once a millisecond (see
+// StridedClock).
 constexpr double CLOCK_LOOK_MS = 1.0;
 constexpr int MAX_POLLS_PER_CLOCK_LOOK = 1 << 16;
+constexpr int MAX_PROGRAM_READS_PER_LOOK = 64;
 // A poll must come back at once, but the page needs a turn now and then to
 // show the picture and take input: a busy program yields this often. A turn
 // costs about a frame of the browser, so shorter intervals slow a plot down
@@ -83,24 +85,55 @@ constexpr uint32_t LONGEST_WAIT_MS = 1000;
 
 enum EventKind : int32_t { EVENT_NONE = 0, EVENT_KEY = 1, EVENT_MOVE = 2, EVENT_BUTTON = 3, EVENT_SHIFT = 4 };
 
+// The page's clock looked at once in calls_per_look calls, the last look
+// given the rest of the time. The calls between two looks double while looks
+// come less than half of CLOCK_LOOK_MS apart and halve when more than twice,
+// so a reading is about a millisecond old at most while calls come fast.
+struct StridedClock {
+    int calls_since_look = 0;
+    int calls_per_look = 1;
+    int most_calls_per_look = 1;
+    double last_look_ms = 0.0;
+};
+
 struct WebRun {
     double start_ms = 0.0;
     double last_yield_ms = 0.0;
-    int polls_since_clock_look = 0;
-    int polls_per_clock_look = 1;
-    double last_clock_look_ms = 0.0;
+    StridedClock poll_clock{0, 1, MAX_POLLS_PER_CLOCK_LOOK, 0.0};
+    StridedClock program_clock{0, 1, MAX_PROGRAM_READS_PER_LOOK, 0.0};
     int32_t input_flag = 1;             // set by the page: events are queued (a first look at start)
     WebScreen screen;
     Presenter presenter;
     WebEvent pending;                   // taken from the page but not yet handed over, unless EVENT_NONE
 };
 
-WebRun& the_run() {
-    static WebRun run;
-    return run;
-}
+WebRun the_web_run;
+
+WebRun& the_run() { return the_web_run; }
 
 double elapsed_ms(const WebRun& run) { return web_now_ms() - run.start_ms; }
+
+// The clock for a call that may take the last look: counts the call.
+double strided_ms(StridedClock& c, const WebRun& run) {
+    if (++c.calls_since_look < c.calls_per_look) return c.last_look_ms;
+    c.calls_since_look = 0;
+    const double now = elapsed_ms(run);
+    const double since_look = now - c.last_look_ms;
+    if (since_look < CLOCK_LOOK_MS / 2) {
+        c.calls_per_look = std::min(c.calls_per_look * 2, c.most_calls_per_look);
+    } else if (since_look > CLOCK_LOOK_MS * 2) {
+        c.calls_per_look = std::max(c.calls_per_look / 2, 1);
+    }
+    c.last_look_ms = now;
+    return now;
+}
+
+// After the program was suspended: its clocks look afresh.
+void look_at_clocks(WebRun& run) {
+    const double now = elapsed_ms(run);
+    run.poll_clock.last_look_ms = run.program_clock.last_look_ms = now;
+    run.last_yield_ms = now;
+}
 
 // The page's clock as the presenter counts: whole ms since the start.
 uint32_t presenter_ms(const WebRun& run) { return static_cast<uint32_t>(elapsed_ms(run)); }
@@ -179,23 +212,12 @@ void take_input(pc::Machine& m, WebRun& run) {
 
 void host_poll(pc::Machine& m, void*) {
     WebRun& run = the_run();
-    if (++run.polls_since_clock_look >= run.polls_per_clock_look) {
-        run.polls_since_clock_look = 0;
-        const double now = elapsed_ms(run);
-        const double since_look = now - run.last_clock_look_ms;
-        if (since_look < CLOCK_LOOK_MS / 2) {
-            run.polls_per_clock_look = std::min(run.polls_per_clock_look * 2, MAX_POLLS_PER_CLOCK_LOOK);
-        } else if (since_look > CLOCK_LOOK_MS * 2) {
-            run.polls_per_clock_look = std::max(run.polls_per_clock_look / 2, 1);
-        }
-        run.last_clock_look_ms = now;
-        if (now - run.last_yield_ms >= YIELD_INTERVAL_MS) {
-            present_if_due(m, run, false);
-            web_yield();
-            run.last_yield_ms = run.last_clock_look_ms = elapsed_ms(run);
-        }
+    if (strided_ms(run.poll_clock, run) - run.last_yield_ms >= YIELD_INTERVAL_MS) {
+        present_if_due(m, run, false);
+        web_yield();
+        look_at_clocks(run);
     }
-    take_input(m, run);
+    if (run.input_flag != 0 || run.pending.kind != EVENT_NONE) take_input(m, run);
 }
 
 void host_waiting(pc::Machine& m, void*) {
@@ -208,11 +230,14 @@ void host_waiting(pc::Machine& m, void*) {
     if (m.mouse.buttons != 0) sleep_ms = std::min<uint32_t>(sleep_ms, WAIT_SLICE_MS);
     web_sleep(static_cast<int>(std::max<uint32_t>(sleep_ms, 1)), 1);
     web_note_waiting(0);
-    run.last_yield_ms = run.last_clock_look_ms = elapsed_ms(run);
+    look_at_clocks(run);
     take_input(m, run);
 }
 
-uint32_t host_now_ms(pc::Machine&, void*) { return static_cast<uint32_t>(elapsed_ms(the_run())); }
+uint32_t host_now_ms(pc::Machine&, void*) {
+    WebRun& run = the_run();
+    return static_cast<uint32_t>(strided_ms(run.program_clock, run));
+}
 
 uint32_t host_time_of_day_cs(pc::Machine&, void*) { return static_cast<uint32_t>(web_time_of_day_cs()); }
 
@@ -220,7 +245,7 @@ void host_delay(pc::Machine& m, void*, uint32_t ms) {
     WebRun& run = the_run();
     present_if_due(m, run, true);
     web_sleep(static_cast<int>(ms), 0);
-    run.last_yield_ms = elapsed_ms(run);
+    look_at_clocks(run);
 }
 
 void host_speaker_changed(pc::Machine&, void*, uint32_t divisor) {
@@ -238,6 +263,7 @@ void host_after_child(pc::Machine& m, void*) {
     run.presenter = Presenter{};
     run.screen = WebScreen{};
     m.video.changed = true;
+    look_at_clocks(run);
     present_if_due(m, run, true);
 }
 
