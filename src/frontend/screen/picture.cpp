@@ -32,10 +32,15 @@ constexpr uint8_t TEXT_POINTER_XOR = 0x77;
 constexpr uint8_t CURSOR_HIDDEN_BIT = 0x20;
 constexpr int CGA_CELL_LINES = 8;
 
+// Every render writes every pixel of its frame: only a frame of a new size
+// is cleared first.
 void resize(Frame& frame, FrameSize size) {
+    const size_t count = static_cast<size_t>(size.w_px) * static_cast<size_t>(size.h_px);
+    if (frame.w_px != size.w_px || frame.h_px != size.h_px || frame.pixels.size() != count) {
+        frame.pixels.assign(count, BLACK);
+    }
     frame.w_px = size.w_px;
     frame.h_px = size.h_px;
-    frame.pixels.assign(static_cast<size_t>(size.w_px) * static_cast<size_t>(size.h_px), BLACK);
 }
 
 // Slow path for any layout: one pixel at a time through the adapter.
