@@ -145,7 +145,7 @@ tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	touch $@
 
-# The page's figures: load to first screen, and a 1 x 1 plot against native.
+# The page's figures: load to first screen, a 1 x 1 plot against native, idle main-thread time.
 bench-web: web web-test-packages
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora

@@ -66,6 +66,11 @@ void mouse_button(MouseDriver& d, uint16_t button, bool down) {
     }
 }
 
+void mouse_button(MouseDriver& d, uint16_t button, bool down, int x, int y) {
+    mouse_move(d, x, y);
+    mouse_button(d, button, down);
+}
+
 bool mouse_pointer_visible(const MouseDriver& d) { return d.installed && d.visibility >= 0; }
 
 bool mouse_reset(Machine& m) {

@@ -53,6 +53,10 @@ struct MouseDriver {
 void mouse_move(MouseDriver& d, int x, int y);
 // A button (BUTTON_LEFT, ...) goes down or up at the current position.
 void mouse_button(MouseDriver& d, uint16_t button, bool down);
+// The same at the event's own position (x, y), where the pointer then is
+// (clamped to the ranges): a press is recorded where it happened, whatever
+// moves a front end handled before it.
+void mouse_button(MouseDriver& d, uint16_t button, bool down, int x, int y);
 bool mouse_pointer_visible(const MouseDriver& d);
 
 // --- the driver services (INT 33h) -------------------------------------------

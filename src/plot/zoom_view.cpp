@@ -86,14 +86,33 @@ void show_cursor(const View& view) {
     }
 }
 
+// Where the pointer was for an event: for a press of one button, where that
+// button went down (the pointer may have moved on since, as in a drag, by
+// however much the debounce wait let it); else where it is now.
+PixelPosition pointer_of(KeyCode event) {
+    struct ButtonBit {
+        KeyCode bits;
+        int16_t button;  // as the driver numbers them
+    };
+    constexpr ButtonBit BUTTONS[] = {{KC_LEFT_BUTTON, 0}, {KC_RIGHT_BUTTON, 1}, {KC_MIDDLE_BUTTON, 2}};
+    constexpr KeyCode ANY_BUTTON = KC_LEFT_BUTTON | KC_RIGHT_BUTTON | KC_MIDDLE_BUTTON;
+    PixelPosition at;
+    mouse_get_state(nullptr, &at.x, &at.y);
+    for (const ButtonBit& b : BUTTONS) {
+        if ((event & ANY_BUTTON) != b.bits) continue;
+        uint16_t presses = 0;
+        PixelPosition pressed;
+        if (mouse_get_press_info(b.button, nullptr, &presses, &pressed.x, &pressed.y) != 0) at = pressed;
+    }
+    return at;
+}
+
 // After an event: the cursor jumps to the mouse pointer, or the software
 // pointer gives the screen back.
-void follow_pointer(View& view) {
+void follow_pointer(View& view, KeyCode event) {
     if (mouse_present) {
-        int16_t mouse_x = 0;
-        int16_t mouse_y = 0;
-        mouse_get_state(nullptr, &mouse_x, &mouse_y);
-        const PixelPosition screen = mouse_to_pixel(mouse_x, mouse_y);
+        const PixelPosition mouse = pointer_of(event);
+        const PixelPosition screen = mouse_to_pixel(mouse.x, mouse.y);
         const ViewPoint at = get_view_coord(screen.x, screen.y);
         view.cursor_x = view.target_x = at.x;
         view.cursor_y = view.target_y = at.y;
@@ -270,7 +289,7 @@ void zoom_view(int16_t left, int16_t top, int16_t right, int16_t bottom, double&
         int16_t mouse_x = 0;
         int16_t mouse_y = 0;
         const KeyCode event = wait_for_input(INPUT_FLUSH_WAIT, &mouse_x, &mouse_y);
-        follow_pointer(view);
+        follow_pointer(view, event);
         const ViewKey& key = find_view_key(event);
         if (key.command == ViewCommand::ACCEPT || key.command == ViewCommand::ZOOM_OUT) {
             leave_view(view, key.command, config);

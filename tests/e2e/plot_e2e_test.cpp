@@ -594,6 +594,35 @@ TEST(PlotE2e, ABoxOfNoSizeWidensToAHundredthOfTheExtent) {
     EXPECT_EQ(zoomed.width, WIDTH);
 }
 
+TEST(PlotE2e, ADraggedClickSetsTheCornerWhereTheButtonWentDown) {
+    // Given the default area, when a button is pressed at one pixel and let
+    // go after the pointer has moved on (a drag, the moves arriving while the
+    // press is being taken), and the other button clicked at a third pixel
+    struct Drag {
+        const char* dragged;
+        const char* clicked;
+        int press_col, press_row, click_col, click_row;
+    };
+    constexpr Drag DRAGS[] = {{"left", "right", 200, 100, 500, 400}, {"right", "left", 400, 300, 100, 50}};
+    for (const Drag& d : DRAGS) {
+        SCOPED_TRACE(d.dragged);
+        const std::string script = "type x<y\nkey Ctrl+P\npixel " + std::to_string(d.press_col) + " " +
+                                   std::to_string(d.press_row) + "\npress " + d.dragged +
+                                   "\npixel 300 200\npixel 350 250\npixel 390 290\nrelease " + d.dragged +
+                                   "\npixel " + std::to_string(d.click_col) + " " + std::to_string(d.click_row) +
+                                   "\nclick " + d.clicked + "\nkey Enter\nkey Enter\nsnapshot back\n";
+        ProgramRun run = run_headless("velmora", {}, script);
+        // Then the box's corners are the press and the click
+        const int left = std::min(d.press_col, d.click_col), right = std::max(d.press_col, d.click_col);
+        const int top = std::min(d.press_row, d.click_row), bottom = std::max(d.press_row, d.click_row);
+        const ShownArea shown = shown_area(run, "back");
+        expect_shown(shown.x_min, column_x(DEFAULT_AREA, left, WIDTH), "x min");
+        expect_shown(shown.x_max, column_x(DEFAULT_AREA, right, WIDTH), "x max");
+        expect_shown(shown.y_min, row_y(DEFAULT_AREA, bottom, HEIGHT), "y min");
+        expect_shown(shown.y_max, row_y(DEFAULT_AREA, top, HEIGHT), "y max");
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Interruption and overlay
 

@@ -121,6 +121,39 @@ TEST_F(MouseDriverTest, PressAndReleaseInfoCountPerButtonAndReset) {
     EXPECT_EQ(none.count, 0);
 }
 
+TEST_F(MouseDriverTest, PressInfoKeepsThePositionOfThePressAfterMoves) {
+    ASSERT_TRUE(pc::video_set_mode(m.video, 17));
+    ASSERT_TRUE(pc::mouse_reset(m));
+    // given moves, a left press that carries its own position, and a drag on
+    pc::mouse_move(m.mouse, 10, 20);
+    pc::mouse_button(m.mouse, pc::BUTTON_LEFT, true, 200, 100);
+    for (const int step : {1, 2, 3}) pc::mouse_move(m.mouse, 200 + 66 * step, 100 + 66 * step);
+    // and a right press beyond the range, let go elsewhere
+    pc::mouse_button(m.mouse, pc::BUTTON_RIGHT, true, 900, -5);
+    pc::mouse_button(m.mouse, pc::BUTTON_RIGHT, false, 30, 40);
+    // when the program asks, the state is where the pointer is now
+    int16_t x = 0;
+    int16_t y = 0;
+    EXPECT_EQ(pc::mouse_state(m, &x, &y), pc::BUTTON_LEFT);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    // and the press information where each button went down, held in range
+    pc::ButtonEvents left;
+    pc::ButtonEvents right;
+    pc::mouse_press_info(m, 0, &left);
+    pc::mouse_press_info(m, 1, &right);
+    EXPECT_EQ(left.count, 1);
+    EXPECT_EQ(left.x, 200);
+    EXPECT_EQ(left.y, 100);
+    EXPECT_EQ(right.count, 1);
+    EXPECT_EQ(right.x, 639);
+    EXPECT_EQ(right.y, 0);
+    pc::ButtonEvents released;
+    pc::mouse_release_info(m, 1, &released);
+    EXPECT_EQ(released.x, 30);
+    EXPECT_EQ(released.y, 40);
+}
+
 TEST_F(MouseDriverTest, RangesAreOrderedAndHoldThePointer) {
     ASSERT_TRUE(pc::mouse_reset(m));
     // when ranges are given with minimum and maximum swapped

@@ -1,8 +1,7 @@
 // Text and PNG snapshots of the adapter's picture.
 #include "frontend/headless/snapshot.h"
 
-#include "pc/utf8.h"
-#include "pc/codepage437.h"
+#include "frontend/screen/screen_snapshot.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -10,13 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Every value the layout can hold gets a palette entry: mode 15 reports two
-// colours but its two planes hold values 0 to 3.
-int palette_entries(const pc::VideoModeInfo& info) {
-    if (info.planar) return 1 << info.picture_planes;
-    return 1 << info.bits_per_pixel;
-}
 
 // libpng reports errors by a long jump; nothing here needs unwinding, the
 // rows and palette belong to the caller.
@@ -46,33 +38,15 @@ bool write_png_rows(std::FILE* file, const pc::VideoModeInfo& info, png_bytep* r
 
 }  // namespace
 
-std::string text_screen_utf8(const pc::VideoAdapter& v) {
-    std::string out;
-    for (int row = 0; row < pc::TEXT_ROWS; ++row) {
-        for (int col = 0; col < pc::TEXT_COLUMNS; ++col) {
-            const pc::TextCell& cell = v.text[static_cast<size_t>(row * pc::TEXT_COLUMNS + col)];
-            append_utf8(out, cp437_to_unicode(cell.character));
-        }
-        out += '\n';
-    }
-    return out;
-}
-
 bool write_png_snapshot(const pc::VideoAdapter& v, const std::string& path) {
     const pc::VideoModeInfo& info = v.info;
-    if (!info.graphics || info.pixels_across <= 0 || info.pixels_down <= 0) return false;
-    const auto width = static_cast<size_t>(info.pixels_across);
-    std::vector<png_byte> pixels(width * static_cast<size_t>(info.pixels_down));
-    std::vector<png_bytep> rows(static_cast<size_t>(info.pixels_down));
-    for (int y = 0; y < info.pixels_down; ++y) {
-        png_bytep row = pixels.data() + static_cast<size_t>(y) * width;
-        rows[static_cast<size_t>(y)] = row;
-        for (int x = 0; x < info.pixels_across; ++x) row[x] = pc::video_get_pixel(v, x, y);
-    }
-    const auto visible = pc::video_visible_palette(v);
-    const int entries = palette_entries(info);
-    std::vector<png_color> palette(static_cast<size_t>(entries));
-    for (size_t i = 0; i < palette.size(); ++i) palette[i] = png_color{visible[i][0], visible[i][1], visible[i][2]};
+    IndexedPicture picture = indexed_picture(v);
+    if (picture.pixels.empty()) return false;
+    std::vector<png_bytep> rows(static_cast<size_t>(picture.h_px));
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = picture.pixels.data() + y * static_cast<size_t>(picture.w_px);
+    const int entries = static_cast<int>(picture.palette.size());
+    std::vector<png_color> palette;
+    for (const auto& rgb : picture.palette) palette.push_back(png_color{rgb[0], rgb[1], rgb[2]});
 
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;

@@ -5,6 +5,7 @@
 //   if (!write_snapshot(pc::machine().video, dir, "after_plot")) ...  // after_plot.png
 #pragma once
 
+#include "frontend/screen/screen_snapshot.h"  // text_screen_utf8
 #include "pc/video.h"
 
 #include <string>
@@ -12,10 +13,6 @@
 // NAME.txt in text modes, NAME.png in graphics modes, in dir. False when the
 // file could not be written.
 bool write_snapshot(const pc::VideoAdapter& v, const std::string& dir, const std::string& name);
-
-// The 25 lines of 80 characters of the text buffer, code page 437 shown as
-// Unicode in UTF-8, each line ending in "\n".
-std::string text_screen_utf8(const pc::VideoAdapter& v);
 
 // The indexed PNG (8 bits a pixel) of a graphics screen.
 bool write_png_snapshot(const pc::VideoAdapter& v, const std::string& path);

@@ -19,9 +19,6 @@ constexpr PcKey keypad(uint8_t scan, char digit) {
     return PcKey{scan, false, static_cast<uint8_t>(digit)};
 }
 
-// The 102-key PC's extra key beside left Shift.
-constexpr uint8_t SCAN_EXTRA_BACKSLASH = 0x56;
-
 // Indexed by SDL scancode; the keys past the non-US backslash have no PC
 // counterpart.
 constexpr int KEY_MAP_SIZE = SDL_SCANCODE_NONUSBACKSLASH + 1;

@@ -7,7 +7,7 @@
 //   if (save_screenshot(dir, "velmora", frame, &name)) ... // name: ".../velmora-003.png"
 #pragma once
 
-#include "frontend/sdl/picture.h"
+#include "frontend/screen/picture.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "frontend/sdl/display_choice.h"
 #include "frontend/sdl/display_loss.h"
-#include "frontend/sdl/geometry.h"
+#include "frontend/screen/geometry.h"
 #include "frontend/sdl/key_map.h"
 #include "frontend/sdl/screenshot.h"
 #include "frontend/sdl/window_icon.h"
@@ -14,10 +14,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t FRAME_MS = 16;
-// The cursor is on for 16 frames of the VGA's 70 Hz text refresh, then off for 16.
-constexpr uint32_t CURSOR_BLINK_HALF_MS = 229;
 
 struct ButtonMap {
     uint8_t sdl = 0;
@@ -308,19 +304,11 @@ void window_drain(SdlWindow& w, pc::Machine& m) {
 void window_present_if_due(SdlWindow& w, pc::Machine& m, bool force) {
     const uint32_t now = SDL_GetTicks();
     const pc::VideoAdapter& v = m.video;
-    PresentedState state;
-    state.cursor_on = !v.info.graphics && v.cursor_visible && (now / CURSOR_BLINK_HALF_MS) % 2 == 0;
-    state.pointer_shown = pc::mouse_pointer_visible(m.mouse);
-    state.pointer_x = state.pointer_shown ? m.mouse.x : -1;
-    state.pointer_y = state.pointer_shown ? m.mouse.y : -1;
-    const bool same_pointer = state.pointer_shown == w.presented.pointer_shown &&
-                      state.pointer_x == w.presented.pointer_x &&
-                      state.pointer_y == w.presented.pointer_y;
-    const bool same = same_pointer && state.cursor_on == w.presented.cursor_on;
-    if (!v.changed && !w.needs_present && same) return;
-    if (!force && w.presented_once && now - w.last_present_ms < FRAME_MS) return;
+    const PresentCheck check = check_present(w.presenter, m, now, force, w.needs_present);
+    if (!check.due) return;
 
-    if (v.changed || !same_pointer) w.last_activity_ms = now;
+    if (v.changed || check.pointer_changed) w.last_activity_ms = now;
+    const PresentedState& state = check.state;
     render_frame(v, {state.cursor_on, state.pointer_shown, state.pointer_x, state.pointer_y},
                  w.frame);
     m.video.changed = false;
@@ -341,8 +329,6 @@ void window_present_if_due(SdlWindow& w, pc::Machine& m, bool force) {
         SDL_RenderCopy(w.renderer, w.texture, nullptr, &dest);
     }
     SDL_RenderPresent(w.renderer);
-    w.presented = state;
-    w.presented_once = true;
+    note_presented(w.presenter, state, now);
     w.needs_present = false;
-    w.last_present_ms = now;
 }

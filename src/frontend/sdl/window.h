@@ -8,7 +8,8 @@
 #pragma once
 
 #include "frontend/sdl/key_input.h"
-#include "frontend/sdl/picture.h"
+#include "frontend/screen/picture.h"
+#include "frontend/screen/presenter.h"
 #include "frontend/sdl/speaker_audio.h"
 #include "pc/machine.h"
 
@@ -17,13 +18,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct PresentedState {
-    bool cursor_on = false;
-    bool pointer_shown = false;
-    int pointer_x = -1;
-    int pointer_y = -1;
-};
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
@@ -37,11 +31,9 @@ struct SdlWindow {
     std::vector<uint16_t> words;  // scratch for key translation
     SpeakerAudio audio;
     uint32_t last_pump_ms = 0;    // SDL ticks
-    uint32_t last_present_ms = 0;
     uint32_t last_activity_ms = 0;  // the last event or change of the picture
-    bool presented_once = false;
     bool needs_present = true;    // the window was exposed, resized or shown
-    PresentedState presented;
+    Presenter presenter;
     bool system_cursor_shown = true;
     // A button press the program has not read yet: no event is handled
     // until it has (or has gone round two waits without reading the mouse),

@@ -6,6 +6,8 @@
 // modules.
 #include "frontend/frontend.h"
 
+#include "frontend/screen/presenter.h"
+#include "frontend/screen/screen_snapshot.h"
 #include "frontend/web/web_keys.h"
 #include "frontend/web/web_screen.h"
 #include "pc/machine.h"
@@ -13,6 +15,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,9 +25,15 @@
 // Implemented by web_library.js. Those marked "suspends" return to the
 // browser until their time is up or an event comes.
 extern "C" {
-int web_next_event(double* fields, char* code, int code_size);
+int web_next_event(struct WebEvent* event, int code_size);  // fills *event; its kind, EVENT_NONE when none
 void web_set_input_flag(int32_t* flag);             // the page sets *flag when it queues an event
-void web_present(const uint8_t* picture, const uint8_t* pointer, int w_px, int h_px, int pointer_drawn);
+// The picture (w_px x h_px) changed in the rectangle at (x_px, y_px) of
+// changed_w_px x changed_h_px; the pointer (when pointer_changed) is now
+// pointer_w_px x pointer_h_px at (pointer_x_px, pointer_y_px), none when its
+// width is 0.
+void web_present(const uint32_t* picture, int w_px, int h_px, int x_px, int y_px, int changed_w_px,
+                 int changed_h_px, int pointer_changed, const uint32_t* pointer, int pointer_x_px, int pointer_y_px,
+                 int pointer_w_px, int pointer_h_px);
 void web_yield();                                   // suspends: one turn of the browser
 void web_sleep(int ms, int wake_on_input);          // suspends
 double web_now_ms();
@@ -36,132 +45,181 @@ void web_file_written(const char* host_path);      // suspends until the page's 
 void web_files_wanted();                            // suspends until the directory holds the store's files
 }
 
+// One event from the page's queue, as web_library.js writes it (the offsets
+// are its own): a key, a pointer move, a button going down or up at its own
+// position, or a change of the shift keys alone.
+struct WebEvent {
+    int32_t kind = 0;           // EventKind
+    int32_t shift_state = 0;    // the BIOS shift byte
+    int32_t typed = 0;          // key: the character typed, 0 for none
+    int32_t button = 0;         // button: BUTTON_LEFT, ...
+    int32_t down = 0;           // button: 1 down, 0 up
+    int32_t unused = 0;
+    double x_fraction = 0.0;    // move and button: the position across the canvas, 0 to 1
+    double y_fraction = 0.0;
+    char code[32] = {};         // key: KeyboardEvent.code, NUL-terminated
+};
+static_assert(offsetof(WebEvent, shift_state) == 4 && offsetof(WebEvent, typed) == 8 &&
+              offsetof(WebEvent, button) == 12 && offsetof(WebEvent, down) == 16 &&
+              offsetof(WebEvent, x_fraction) == 24 && offsetof(WebEvent, y_fraction) == 32 &&
+              offsetof(WebEvent, code) == 40);
+
 namespace {
 
-// A plot polls once a block, at 1 x 1 once a pixel: a poll touches nothing
-// but memory. It looks at the clock once in this many polls, and takes input
-// only when the page has flagged some.
-constexpr int POLLS_PER_CLOCK_LOOK = 64;
+// A plot polls once a block, at 1 x 1 once a pixel, and reads the clock
+// once a batch of points: a poll touches nothing but memory, taking input
+// only when the page has flagged some, and a reading of the page's clock,
+// which costs more than a pixel, is taken only about once a millisecond (see
+// StridedClock).
+constexpr double CLOCK_LOOK_MS = 1.0;
+constexpr int MAX_POLLS_PER_CLOCK_LOOK = 1 << 16;
+constexpr int MAX_PROGRAM_READS_PER_LOOK = 64;
 // A poll must come back at once, but the page needs a turn now and then to
 // show the picture and take input: a busy program yields this often. A turn
 // costs about a frame of the browser, so shorter intervals slow a plot down
 // several times over (25 ms made a 1 x 1 plot 12 times slower than native).
 constexpr double YIELD_INTERVAL_MS = 100.0;
-constexpr double FRAME_MS = 16.0;
+// A wait sleeps until input comes or the picture needs showing (a frame
+// held back, the cursor's blink), but in slices while a button is down: the
+// program then waits for its release against a time limit.
 constexpr int WAIT_SLICE_MS = 10;
-// The cursor is on for 16 frames of the VGA's 70 Hz text refresh, then off for 16.
-constexpr uint32_t CURSOR_BLINK_HALF_MS = 229;
-constexpr int CODE_SIZE = 32;
+constexpr uint32_t LONGEST_WAIT_MS = 1000;
 
-enum EventKind { EVENT_NONE = 0, EVENT_KEY = 1, EVENT_MOVE = 2, EVENT_BUTTON = 3, EVENT_SHIFT = 4 };
-// The fields of one event from the page: kind, then by kind.
-enum Field { KIND, SHIFT_STATE, TYPED, BUTTON = TYPED, POSITION_X, DOWN = POSITION_X, POSITION_Y, FIELDS = 6 };
+enum EventKind : int32_t { EVENT_NONE = 0, EVENT_KEY = 1, EVENT_MOVE = 2, EVENT_BUTTON = 3, EVENT_SHIFT = 4 };
 
-struct Presented {
-    bool cursor_on = false;
-    bool pointer_shown = false;
-    int pointer_x = -1;
-    int pointer_y = -1;
-    bool once = false;
-    double at_ms = 0.0;
+// The page's clock looked at once in calls_per_look calls, the last look
+// given the rest of the time. The calls between two looks double while looks
+// come less than half of CLOCK_LOOK_MS apart and halve when more than twice,
+// so a reading is about a millisecond old at most while calls come fast.
+struct StridedClock {
+    int calls_since_look = 0;
+    int calls_per_look = 1;
+    int most_calls_per_look = 1;
+    double last_look_ms = 0.0;
 };
 
 struct WebRun {
     double start_ms = 0.0;
     double last_yield_ms = 0.0;
-    int polls_since_clock_look = 0;
+    StridedClock poll_clock{0, 1, MAX_POLLS_PER_CLOCK_LOOK, 0.0};
+    StridedClock program_clock{0, 1, MAX_PROGRAM_READS_PER_LOOK, 0.0};
     int32_t input_flag = 1;             // set by the page: events are queued (a first look at start)
     WebScreen screen;
-    Presented presented;
-    int pending_kind = EVENT_NONE;      // an event taken from the page but not yet handed over
-    double pending[FIELDS] = {};
-    char pending_code[CODE_SIZE] = {};
+    Presenter presenter;
+    WebEvent pending;                   // taken from the page but not yet handed over, unless EVENT_NONE
 };
 
-WebRun& the_run() {
-    static WebRun run;
-    return run;
-}
+WebRun the_web_run;
+
+WebRun& the_run() { return the_web_run; }
 
 double elapsed_ms(const WebRun& run) { return web_now_ms() - run.start_ms; }
 
-void present_if_due(pc::Machine& m, WebRun& run, bool force) {
-    const pc::VideoAdapter& v = m.video;
+// The clock for a call that may take the last look: counts the call.
+double strided_ms(StridedClock& c, const WebRun& run) {
+    if (++c.calls_since_look < c.calls_per_look) return c.last_look_ms;
+    c.calls_since_look = 0;
     const double now = elapsed_ms(run);
-    Presented state;
-    state.cursor_on = !v.info.graphics && v.cursor_visible &&
-                      (static_cast<uint32_t>(now) / CURSOR_BLINK_HALF_MS) % 2 == 0;
-    state.pointer_shown = pc::mouse_pointer_visible(m.mouse);
-    state.pointer_x = state.pointer_shown ? m.mouse.x : -1;
-    state.pointer_y = state.pointer_shown ? m.mouse.y : -1;
-    const Presented& last = run.presented;
-    const bool same = last.once && state.cursor_on == last.cursor_on && state.pointer_shown == last.pointer_shown &&
-                      state.pointer_x == last.pointer_x && state.pointer_y == last.pointer_y;
-    if (!v.changed && same) return;
-    if (!force && last.once && now - last.at_ms < FRAME_MS) return;
-    web_screen_render(run.screen, v, {state.cursor_on, state.pointer_shown, state.pointer_x, state.pointer_y});
-    m.video.changed = false;
-    web_present(run.screen.picture_rgba.data(), run.screen.pointer_rgba.data(), run.screen.picture.w_px,
-                run.screen.picture.h_px, run.screen.pointer_drawn ? 1 : 0);
-    state.once = true;
-    state.at_ms = now;
-    run.presented = state;
+    const double since_look = now - c.last_look_ms;
+    if (since_look < CLOCK_LOOK_MS / 2) {
+        c.calls_per_look = std::min(c.calls_per_look * 2, c.most_calls_per_look);
+    } else if (since_look > CLOCK_LOOK_MS * 2) {
+        c.calls_per_look = std::max(c.calls_per_look / 2, 1);
+    }
+    c.last_look_ms = now;
+    return now;
 }
 
-void move_pointer(pc::Machine& m, double fraction_x, double fraction_y) {
+// After the program was suspended: its clocks look afresh.
+void look_at_clocks(WebRun& run) {
+    const double now = elapsed_ms(run);
+    run.poll_clock.last_look_ms = run.program_clock.last_look_ms = now;
+    run.last_yield_ms = now;
+}
+
+// The page's clock as the presenter counts: whole ms since the start.
+uint32_t presenter_ms(const WebRun& run) { return static_cast<uint32_t>(elapsed_ms(run)); }
+
+// Shows what changed since the last time: the changed rectangle of the
+// picture, the pointer. At most once a frame unless forced.
+void present_if_due(pc::Machine& m, WebRun& run, bool force) {
+    const uint32_t now = presenter_ms(run);
+    const PresentCheck check = check_present(run.presenter, m, now, force);
+    if (!check.due) return;
+    const PresentedState& state = check.state;
+    const FrameOptions options{state.cursor_on, state.pointer_shown, state.pointer_x, state.pointer_y};
+    if (check.picture_changed) {
+        web_screen_render(run.screen, m.video, options, !m.video.changed);
+        m.video.changed = false;
+    } else {
+        run.screen.changed = ScreenRect{};
+        run.screen.pointer = render_pointer(m.video, options);
+        web_screen_render_pointer(run.screen);
+    }
+    const WebScreen& s = run.screen;
+    web_present(s.picture_rgba.data(), s.w_px, s.h_px, s.changed.x_px, s.changed.y_px, s.changed.w_px,
+                s.changed.h_px, s.pointer_changed ? 1 : 0, s.pointer_rgba.data(), s.pointer.x_px, s.pointer.y_px,
+                s.pointer.frame.w_px, s.pointer.frame.h_px);
+    note_presented(run.presenter, state, now);
+}
+
+// A position across the canvas (0 to 1) on the driver's virtual screen.
+struct VirtualPosition {
+    int x = 0;
+    int y = 0;
+};
+VirtualPosition to_virtual(const pc::Machine& m, double fraction_x, double fraction_y) {
     const pc::VirtualScreen screen = pc::mouse_virtual_screen(m.video.info.mode);
-    const auto to_virtual = [](double fraction, int size) {
+    const auto along = [](double fraction, int size) {
         if (!std::isfinite(fraction)) return 0;
         return std::clamp(static_cast<int>(std::floor(fraction * size)), 0, size - 1);
     };
-    pc::mouse_move(m.mouse, to_virtual(fraction_x, screen.width), to_virtual(fraction_y, screen.height));
+    return {along(fraction_x, screen.width), along(fraction_y, screen.height)};
 }
 
 // Hands the page's events to the machine in their order. Keys wait in the
 // page's queue while the BIOS buffer is full; a button change ends the round,
 // since the program sees buttons only by polling their state.
 void take_input(pc::Machine& m, WebRun& run) {
-    if (run.input_flag == 0 && run.pending_kind == EVENT_NONE) return;
+    if (run.input_flag == 0 && run.pending.kind == EVENT_NONE) return;
     for (;;) {
-        if (run.pending_kind == EVENT_NONE) {
+        WebEvent& e = run.pending;
+        if (e.kind == EVENT_NONE) {
             run.input_flag = 0;
-            run.pending_kind = web_next_event(run.pending, run.pending_code, CODE_SIZE);
-            if (run.pending_kind == EVENT_NONE) return;
+            if (web_next_event(&e, static_cast<int>(sizeof e.code)) == EVENT_NONE) return;
             run.input_flag = 1;  // there may be more
         }
-        const double* f = run.pending;
-        const auto shift = static_cast<uint8_t>(f[SHIFT_STATE]);
-        if (run.pending_kind == EVENT_KEY) {
-            const uint16_t word = web_key_word(run.pending_code, static_cast<char32_t>(f[TYPED]), shift);
+        const auto shift = static_cast<uint8_t>(e.shift_state);
+        if (e.kind == EVENT_KEY) {
+            const uint16_t word = web_key_word(e.code, static_cast<char32_t>(e.typed), shift);
             if (word != 0 && pc::keyboard_count(m.keyboard) >= pc::KEYBOARD_BUFFER_WORDS) return;
             m.keyboard.shift_state = shift;
             if (word != 0) pc::keyboard_push(m.keyboard, word);
-        } else if (run.pending_kind == EVENT_MOVE) {
+        } else if (e.kind == EVENT_MOVE) {
             m.keyboard.shift_state = shift;
-            move_pointer(m, f[POSITION_X], f[POSITION_Y]);
-        } else if (run.pending_kind == EVENT_BUTTON) {
+            const VirtualPosition at = to_virtual(m, e.x_fraction, e.y_fraction);
+            pc::mouse_move(m.mouse, at.x, at.y);
+        } else if (e.kind == EVENT_BUTTON) {
             m.keyboard.shift_state = shift;
-            pc::mouse_button(m.mouse, static_cast<uint16_t>(f[BUTTON]), f[DOWN] != 0.0);
-            run.pending_kind = EVENT_NONE;
+            const VirtualPosition at = to_virtual(m, e.x_fraction, e.y_fraction);
+            pc::mouse_button(m.mouse, static_cast<uint16_t>(e.button), e.down != 0, at.x, at.y);
+            e.kind = EVENT_NONE;
             return;
         } else {
             m.keyboard.shift_state = shift;
         }
-        run.pending_kind = EVENT_NONE;
+        e.kind = EVENT_NONE;
     }
 }
 
 void host_poll(pc::Machine& m, void*) {
     WebRun& run = the_run();
-    if (++run.polls_since_clock_look >= POLLS_PER_CLOCK_LOOK) {
-        run.polls_since_clock_look = 0;
-        if (elapsed_ms(run) - run.last_yield_ms >= YIELD_INTERVAL_MS) {
-            present_if_due(m, run, false);
-            web_yield();
-            run.last_yield_ms = elapsed_ms(run);
-        }
+    if (strided_ms(run.poll_clock, run) - run.last_yield_ms >= YIELD_INTERVAL_MS) {
+        present_if_due(m, run, false);
+        web_yield();
+        look_at_clocks(run);
     }
-    take_input(m, run);
+    if (run.input_flag != 0 || run.pending.kind != EVENT_NONE) take_input(m, run);
 }
 
 void host_waiting(pc::Machine& m, void*) {
@@ -170,13 +228,18 @@ void host_waiting(pc::Machine& m, void*) {
     present_if_due(m, run, false);
     // Waiting with the picture shown: what the page's tests wait for.
     web_note_waiting(m.video.changed ? 0 : 1);
-    web_sleep(WAIT_SLICE_MS, 1);
+    uint32_t sleep_ms = ms_until_present(run.presenter, m, presenter_ms(run), LONGEST_WAIT_MS);
+    if (m.mouse.buttons != 0) sleep_ms = std::min<uint32_t>(sleep_ms, WAIT_SLICE_MS);
+    web_sleep(static_cast<int>(std::max<uint32_t>(sleep_ms, 1)), 1);
     web_note_waiting(0);
-    run.last_yield_ms = elapsed_ms(run);
+    look_at_clocks(run);
     take_input(m, run);
 }
 
-uint32_t host_now_ms(pc::Machine&, void*) { return static_cast<uint32_t>(elapsed_ms(the_run())); }
+uint32_t host_now_ms(pc::Machine&, void*) {
+    WebRun& run = the_run();
+    return static_cast<uint32_t>(strided_ms(run.program_clock, run));
+}
 
 uint32_t host_time_of_day_cs(pc::Machine&, void*) { return static_cast<uint32_t>(web_time_of_day_cs()); }
 
@@ -184,7 +247,7 @@ void host_delay(pc::Machine& m, void*, uint32_t ms) {
     WebRun& run = the_run();
     present_if_due(m, run, true);
     web_sleep(static_cast<int>(ms), 0);
-    run.last_yield_ms = elapsed_ms(run);
+    look_at_clocks(run);
 }
 
 void host_speaker_changed(pc::Machine&, void*, uint32_t divisor) {
@@ -198,7 +261,11 @@ void host_before_child(pc::Machine& m, void*) {
 
 void host_after_child(pc::Machine& m, void*) {
     WebRun& run = the_run();
-    run.presented = Presented{};
+    // The child drew on the same canvases: everything is shown afresh.
+    run.presenter = Presenter{};
+    run.screen = WebScreen{};
+    m.video.changed = true;
+    look_at_clocks(run);
     present_if_due(m, run, true);
 }
 
@@ -228,7 +295,7 @@ void host_files_wanted(pc::Machine&, void*) { web_files_wanted(); }
 // suspended program): the text screen for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_text_screen_utf8() {
     static std::string text;
-    text = web_text_screen(pc::machine().video);
+    text = text_screen_utf8(pc::machine().video);
     return text.c_str();
 }
 

@@ -18,9 +18,6 @@ struct CodeKey {
 constexpr WebKey key(uint8_t scan) { return WebKey{scan, false}; }
 constexpr WebKey grey(uint8_t scan) { return WebKey{scan, true}; }
 
-// The 102-key PC's extra key beside left Shift.
-constexpr uint8_t SCAN_EXTRA_BACKSLASH = 0x56;
-
 // KeyboardEvent.code to PC key, in the order of the PC's scan codes.
 constexpr CodeKey CODE_KEYS[] = {
     {"Escape", key(SCAN_ESC)}, {"Digit1", key(SCAN_1)}, {"Digit2", key(SCAN_2)},

@@ -1,26 +1,39 @@
 // The imports of web_frontend.cpp: each hands over to the page object that
 // page.js gives every module instance as Module.webPage.
 mergeInto(LibraryManager.library, {
-  web_next_event: function(fields, code, codeSize) {
+  // Writes the event into web_frontend.cpp's WebEvent: six 32-bit integers
+  // (kind, shift, typed, button, down, unused), two doubles (x, y as
+  // fractions of the canvas), the key's code.
+  web_next_event: function(event, codeSize) {
     var e = Module.webPage.nextEvent();
     if (!e) return 0;
-    var at = fields >> 3;
-    HEAPF64[at] = e.kind;
-    HEAPF64[at + 1] = e.shift || 0;
-    HEAPF64[at + 2] = e.a || 0;
-    HEAPF64[at + 3] = e.b || 0;
-    HEAPF64[at + 4] = e.c || 0;
-    HEAPF64[at + 5] = 0;
-    stringToUTF8(e.code || '', code, codeSize);
+    var words = event >> 2;
+    HEAP32[words] = e.kind;
+    HEAP32[words + 1] = e.shift || 0;
+    HEAP32[words + 2] = e.typed || 0;
+    HEAP32[words + 3] = e.button || 0;
+    HEAP32[words + 4] = e.down ? 1 : 0;
+    HEAP32[words + 5] = 0;
+    HEAPF64[(event + 24) >> 3] = e.x || 0;
+    HEAPF64[(event + 32) >> 3] = e.y || 0;
+    stringToUTF8(e.code || '', event + 40, codeSize);
     return e.kind;
   },
   web_set_input_flag: function(flag) {
     Module.webPage.markInput = function() { HEAP32[flag >> 2] = 1; };
   },
-  web_present: function(picture, pointer, w, h, pointerDrawn) {
-    var size = w * h * 4;
-    Module.webPage.present(HEAPU8.subarray(picture, picture + size),
-                           pointerDrawn ? HEAPU8.subarray(pointer, pointer + size) : null, w, h);
+  // Views into the module's memory, no copies: the page draws them at once.
+  web_present: function(picture, w, h, x, y, changedW, changedH, pointerChanged, pointer, pointerX, pointerY,
+                        pointerW, pointerH) {
+    var rowBytes = w * 4;
+    Module.webPage.present({
+      w: w, h: h, x: x, y: y, changedW: changedW, changedH: changedH,
+      // The changed rows, whole.
+      rows: changedW ? new Uint8ClampedArray(HEAPU8.buffer, picture + y * rowBytes, changedH * rowBytes) : null,
+      pointerChanged: !!pointerChanged,
+      pointer: pointerW ? new Uint8ClampedArray(HEAPU8.buffer, pointer, pointerW * pointerH * 4) : null,
+      pointerX: pointerX, pointerY: pointerY, pointerW: pointerW, pointerH: pointerH,
+    });
   },
   web_yield__deps: ['$Asyncify'],
   web_yield: function() {

@@ -1,7 +1,7 @@
 // What the page asks of a running program besides its picture: the screen
 // as the window's Print Screen saves it, and whether it is a text screen.
 // The page calls these directly, like web_text_screen_utf8.
-#include "frontend/sdl/picture.h"
+#include "frontend/screen/picture.h"
 #include "pc/machine.h"
 
 #include <emscripten.h>

@@ -1,52 +1,72 @@
 #include "frontend/web/web_screen.h"
 
-#include "pc/utf8.h"
-#include "pc/codepage437.h"
+#include <algorithm>
+#include <utility>
 
 namespace {
 
-void to_rgba(const Frame& f, std::vector<uint8_t>& out) {
-    out.resize(f.pixels.size() * 4);
-    for (size_t i = 0; i < f.pixels.size(); ++i) {
-        const uint32_t p = f.pixels[i];
-        out[4 * i + 0] = static_cast<uint8_t>(p >> 16);
-        out[4 * i + 1] = static_cast<uint8_t>(p >> 8);
-        out[4 * i + 2] = static_cast<uint8_t>(p);
-        out[4 * i + 3] = static_cast<uint8_t>(p >> 24);
-    }
+// 0xAARRGGBB to the canvas's bytes red, green, blue, alpha as one
+// little-endian word.
+uint32_t to_rgba(uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
+void to_rgba(const Frame& f, std::vector<uint32_t>& out) {
+    out.resize(f.pixels.size());
+    std::transform(f.pixels.begin(), f.pixels.end(), out.begin(), [](uint32_t p) { return to_rgba(p); });
 }
 
 }  // namespace
 
-void web_screen_render(WebScreen& s, const pc::VideoAdapter& v, const FrameOptions& options) {
+void web_screen_render(WebScreen& s, const pc::VideoAdapter& v, const FrameOptions& options, bool only_cursor) {
     FrameOptions plain = options;
     plain.pointer_shown = false;
-    render_frame(v, plain, s.picture);
-    to_rgba(s.picture, s.picture_rgba);
-    s.pointer_drawn = options.pointer_shown;
-    s.pointer_rgba.assign(s.picture_rgba.size(), 0);
-    if (!options.pointer_shown) return;
-    // The pointer is what the same picture with the pointer has in addition.
-    render_frame(v, options, s.with_pointer);
-    if (s.with_pointer.pixels.size() != s.picture.pixels.size()) return;
-    for (size_t i = 0; i < s.picture.pixels.size(); ++i) {
-        const uint32_t p = s.with_pointer.pixels[i];
-        if (p == s.picture.pixels[i]) continue;
-        s.pointer_rgba[4 * i + 0] = static_cast<uint8_t>(p >> 16);
-        s.pointer_rgba[4 * i + 1] = static_cast<uint8_t>(p >> 8);
-        s.pointer_rgba[4 * i + 2] = static_cast<uint8_t>(p);
-        s.pointer_rgba[4 * i + 3] = 0xFF;
+    // The rows to compare with what the canvas holds: all, or the cursor's.
+    int from_y = 0;
+    int to_y = s.frame.h_px;
+    if (only_cursor && render_text_row(v, plain, v.cursor_row, s.frame)) {
+        from_y = std::min<int>(v.cursor_row * TEXT_CELL_H_PX, s.frame.h_px);
+        to_y = std::min(from_y + TEXT_CELL_H_PX, s.frame.h_px);
+    } else {
+        render_frame(v, plain, s.frame);
+        to_y = s.frame.h_px;
     }
+    const auto size = static_cast<size_t>(s.frame.w_px) * static_cast<size_t>(s.frame.h_px);
+    if (s.frame.w_px != s.w_px || s.frame.h_px != s.h_px || s.picture_rgba.size() != size) {
+        s.w_px = s.frame.w_px;
+        s.h_px = s.frame.h_px;
+        to_rgba(s.frame, s.picture_rgba);
+        s.changed = ScreenRect{0, 0, s.w_px, s.h_px};
+    } else {
+        int first = s.h_px, last = -1, left = s.w_px, right = -1;
+        const auto w = static_cast<size_t>(s.w_px);
+        for (int y = from_y; y < to_y; ++y) {
+            const uint32_t* from = &s.frame.pixels[static_cast<size_t>(y) * w];
+            uint32_t* to = &s.picture_rgba[static_cast<size_t>(y) * w];
+            for (size_t x = 0; x < w; ++x) {
+                const uint32_t p = to_rgba(from[x]);
+                if (p == to[x]) continue;
+                to[x] = p;
+                first = std::min(first, y);
+                last = y;
+                left = std::min(left, static_cast<int>(x));
+                right = std::max(right, static_cast<int>(x));
+            }
+        }
+        s.changed = last < 0 ? ScreenRect{} : ScreenRect{left, first, right - left + 1, last - first + 1};
+    }
+    s.pointer = render_pointer(v, options);
+    web_screen_render_pointer(s);
 }
 
-std::string web_text_screen(const pc::VideoAdapter& v) {
-    std::string out;
-    for (int r = 0; r < pc::TEXT_ROWS; ++r) {
-        for (int c = 0; c < pc::TEXT_COLUMNS; ++c) {
-            const uint8_t ch = v.text[static_cast<size_t>(r * pc::TEXT_COLUMNS + c)].character;
-            append_utf8(out, cp437_to_unicode(ch));
-        }
-        out += '\n';
-    }
-    return out;
+void web_screen_render_pointer(WebScreen& s) {
+    std::vector<uint32_t> rgba;
+    to_rgba(s.pointer.frame, rgba);
+    const PointerPicture& p = s.pointer;
+    s.pointer_changed = rgba != s.pointer_rgba || p.x_px != s.pointer_shown_x_px || p.y_px != s.pointer_shown_y_px ||
+                        p.frame.w_px != s.pointer_shown_w_px;
+    s.pointer_rgba = std::move(rgba);
+    s.pointer_shown_x_px = p.x_px;
+    s.pointer_shown_y_px = p.y_px;
+    s.pointer_shown_w_px = p.frame.w_px;
 }

@@ -339,7 +339,7 @@
   }
   // One key as if pressed and let go, with Ctrl held or not (the key bar, a soft keyboard).
   function sendKey(code, typed, ctrl) {
-    send({ kind: EVENT.KEY, shift: ctrl ? SHIFT.CTRL : 0, a: typed ? typed.codePointAt(0) : 0, code });
+    send({ kind: EVENT.KEY, shift: ctrl ? SHIFT.CTRL : 0, typed: typed ? typed.codePointAt(0) : 0, code });
     if (ctrl) send({ kind: EVENT.SHIFT, shift: 0 });
   }
   function onKeyDown(e) {
@@ -359,7 +359,7 @@
     if (code === 'Enter' && e.altKey) return toggleFullScreen();
     const chars = Array.from(e.key);
     const typed = chars.length === 1 ? chars[0].codePointAt(0) : 0;
-    send({ kind: EVENT.KEY, shift: shiftState(e), a: typed, code });
+    send({ kind: EVENT.KEY, shift: shiftState(e), typed, code });
   }
   function onKeyUp(e) {
     heldShiftKeys.delete(e.code);
@@ -381,19 +381,27 @@
     touchKeys.value = '';
   });
 
+  // Where the pointer was sent last, as fractions of the canvas across and down:
+  // a click from a tap or the key bar happens there.
+  let pointerSent = { x: 0.5, y: 0.5 };
   function pointerAt(clientX, clientY) {
     const r = screen.getBoundingClientRect();
-    return { b: (clientX - r.left) / r.width, c: (clientY - r.top) / r.height };
+    return { x: (clientX - r.left) / r.width, y: (clientY - r.top) / r.height };
   }
   function sendMoveTo(clientX, clientY, shift) {
-    const at = pointerAt(clientX, clientY);
-    send({ kind: EVENT.MOVE, shift, b: at.b, c: at.c });
+    pointerSent = pointerAt(clientX, clientY);
+    send({ kind: EVENT.MOVE, shift, ...pointerSent });
   }
   function sendMove(e) { sendMoveTo(e.clientX, e.clientY, shiftState(e)); }
+  // A button change carries its own position: the press is where it happened.
+  function sendButton(e, button, down) {
+    pointerSent = pointerAt(e.clientX, e.clientY);
+    send({ kind: EVENT.BUTTON, shift: shiftState(e), button, down, ...pointerSent });
+  }
   // A press and release of button where the pointer is (taps, the key bar).
   function sendClick(button) {
-    send({ kind: EVENT.BUTTON, shift: 0, a: button, b: 1 });
-    send({ kind: EVENT.BUTTON, shift: 0, a: button, b: 0 });
+    send({ kind: EVENT.BUTTON, shift: 0, button, down: true, ...pointerSent });
+    send({ kind: EVENT.BUTTON, shift: 0, button, down: false, ...pointerSent });
   }
   screen.addEventListener('mousemove', sendMove);
   screen.addEventListener('mousedown', (e) => {
@@ -402,17 +410,15 @@
     e.preventDefault();
     const button = BUTTONS[e.button];
     if (!button) return;
-    sendMove(e);
     pressedButtons |= button;
-    send({ kind: EVENT.BUTTON, shift: shiftState(e), a: button, b: 1 });
+    sendButton(e, button, true);
   });
   // A release outside the canvas still lets go a button pressed on it.
   window.addEventListener('mouseup', (e) => {
     const button = BUTTONS[e.button];
     if (!button || !(pressedButtons & button)) return;
     pressedButtons &= ~button;
-    if (e.target === screen) sendMove(e);
-    send({ kind: EVENT.BUTTON, shift: shiftState(e), a: button, b: 0 });
+    sendButton(e, button, false);
   });
   screen.addEventListener('contextmenu', (e) => e.preventDefault());
 
@@ -597,7 +603,7 @@
     };
     instance.webPage = {
       nextEvent: () => instance.queue.shift(),
-      present: (picture, pointerPixels, w, h) => present(instance, picture, pointerPixels, w, h),
+      present: (frame) => present(instance, frame),
       yieldTurn: (wakeUp) => { turnWaiters.push(() => resume(wakeUp, 0)); turn.port2.postMessage(0); },
       sleep: (ms, wakeOnInput, wakeUp) => {
         if (wakeOnInput && instance.queue.length) { turnWaiters.push(() => resume(wakeUp, 0)); turn.port2.postMessage(0); return; }
@@ -608,10 +614,7 @@
       tone,
       spawn: (path, childArgs, wakeUp) => spawnChild(instance, path, childArgs, wakeUp),
       noteWaiting: (waiting) => {
-        if (waiting && !instance.waiting) {
-          instance.idleSinceMs = performance.now();
-          showTextScreen(instance);
-        }
+        if (waiting && !instance.waiting) showTextScreen(instance);
         instance.waiting = waiting;
       },
       fileWritten: (path, wakeUp) => fileWritten(instance, path, wakeUp),
@@ -620,17 +623,35 @@
     return instance;
   }
 
-  function present(instance, picture, pointerPixels, w, h) {
+  // Draws what changed: the picture's changed rectangle, the pointer alone (the
+  // pointer canvas is clear but for it).
+  let pointerShown = null;  // { x, y, w, h } on the pointer canvas
+  function present(instance, frame) {
     if (instance !== current) return;
-    if (!firstScreenMs) firstScreenMs = performance.now();
+    const { w, h } = frame;
+    let pointerChanged = frame.pointerChanged;
     if (screen.width !== w || screen.height !== h) {
       screen.width = pointer.width = w;
       screen.height = pointer.height = h;
+      pointerShown = null;
+      pointerChanged = true;
       layout();
     }
-    screenContext.putImageData(new ImageData(new Uint8ClampedArray(picture), w, h), 0, 0);
-    if (pointerPixels) pointerContext.putImageData(new ImageData(new Uint8ClampedArray(pointerPixels), w, h), 0, 0);
-    else pointerContext.clearRect(0, 0, w, h);
+    if (frame.rows) {
+      screenContext.putImageData(new ImageData(frame.rows, w, frame.changedH), 0, frame.y, frame.x, 0, frame.changedW,
+                                 frame.changedH);
+    }
+    if (pointerChanged) showPointer(frame);
+    instance.lastPresentMs = performance.now();
+    if (!firstScreenMs) firstScreenMs = instance.lastPresentMs;
+  }
+  function showPointer(frame) {
+    if (pointerShown) pointerContext.clearRect(pointerShown.x, pointerShown.y, pointerShown.w, pointerShown.h);
+    pointerShown = null;
+    if (frame.pointer) {
+      pointerContext.putImageData(new ImageData(frame.pointer, frame.pointerW, frame.pointerH), frame.pointerX, frame.pointerY);
+      pointerShown = { x: frame.pointerX, y: frame.pointerY, w: frame.pointerW, h: frame.pointerH };
+    }
   }
 
   function programOf(path) {
@@ -714,8 +735,8 @@
   window.velmoraPage = {
     get program() { return current ? current.name : null; },
     // Milliseconds on the page's clock: the first picture, the last key or
-    // button event, the moment the program last began to wait with its picture shown.
-    timings: () => ({ firstScreenMs, lastInputMs: current.lastInputMs, idleSinceMs: current.idleSinceMs }),
+    // button event, the last update of the canvases.
+    timings: () => ({ firstScreenMs, lastInputMs: current.lastInputMs, lastPresentMs: current.lastPresentMs }),
     idle: () => !!current && current.running && current.waiting && current.queue.length === 0,
     ended: () => !!current && !current.running,
     textScreen: () => current.module.UTF8ToString(current.module._web_text_screen_utf8()),

@@ -1,16 +1,18 @@
-#include "frontend/sdl/picture.h"
+#include "frontend/screen/picture.h"
 
-#include "frontend/sdl/geometry.h"
+#include "frontend/screen/geometry.h"
 #include "pc/mouse_driver.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
 // The pointer arrow, 12 x 19 pixels, most significant bit leftmost:
 // OUTLINE rows are drawn black, then FILL rows white over them.
 constexpr int ARROW_ROWS = 19;
+constexpr int ARROW_W_PX = 16;
 constexpr std::array<uint16_t, ARROW_ROWS> ARROW_OUTLINE = {
     0x8000, 0xC000, 0xE000, 0xF000, 0xF800, 0xFC00, 0xFE00, 0xFF00, 0xFF80, 0xFFC0,
     0xFFE0, 0xFFF0, 0xFE00, 0xEF00, 0xCF00, 0x8780, 0x0780, 0x03C0, 0x0300};
@@ -19,6 +21,7 @@ constexpr std::array<uint16_t, ARROW_ROWS> ARROW_FILL = {
     0x7E00, 0x7600, 0x6600, 0x4300, 0x0300, 0x0180, 0x0180, 0x0000, 0x0000};
 constexpr uint32_t BLACK = 0xFF000000u;
 constexpr uint32_t WHITE = 0xFFFFFFFFu;
+constexpr uint32_t CLEAR = 0x00000000u;
 
 // The mouse driver's text pointer: the cell's attribute with both colours
 // inverted.
@@ -29,10 +32,15 @@ constexpr uint8_t TEXT_POINTER_XOR = 0x77;
 constexpr uint8_t CURSOR_HIDDEN_BIT = 0x20;
 constexpr int CGA_CELL_LINES = 8;
 
+// Every render writes every pixel of its frame: only a frame of a new size
+// is cleared first.
 void resize(Frame& frame, FrameSize size) {
+    const size_t count = static_cast<size_t>(size.w_px) * static_cast<size_t>(size.h_px);
+    if (frame.w_px != size.w_px || frame.h_px != size.h_px || frame.pixels.size() != count) {
+        frame.pixels.assign(count, BLACK);
+    }
     frame.w_px = size.w_px;
     frame.h_px = size.h_px;
-    frame.pixels.assign(static_cast<size_t>(size.w_px) * static_cast<size_t>(size.h_px), BLACK);
 }
 
 // Slow path for any layout: one pixel at a time through the adapter.
@@ -111,28 +119,37 @@ struct Cell {
     int col = -1;
 };
 
-void render_text(const pc::VideoAdapter& v, const Palette32& palette, bool cursor_on,
-                 Cell pointer, Frame& frame) {
+// One text cell's 8 x 16 pixels in the given attribute, the cursor lines
+// drawn solid, at out with rows stride_px apart.
+void render_cell(const pc::TextCell& cell, uint8_t attribute, const Palette32& palette, CursorLines cursor,
+                 uint32_t* out, size_t stride_px) {
     const uint8_t* font = pc::rom_font(TEXT_CELL_H_PX);
+    const uint32_t fg = palette[attribute & 0x0F];
+    const uint32_t bg = palette[attribute >> 4];
+    for (int line = 0; line < TEXT_CELL_H_PX; ++line) {
+        uint8_t bits = font ? font[cell.character * TEXT_CELL_H_PX + line] : 0;
+        if (line >= cursor.first && line <= cursor.last) bits = 0xFF;
+        uint32_t* row = out + static_cast<size_t>(line) * stride_px;
+        for (int x = 0; x < TEXT_CELL_W_PX; ++x) row[x] = (bits & (0x80 >> x)) ? fg : bg;
+    }
+}
+
+// Text rows first_row .. last_row of the frame, which has the mode's size.
+void render_text(const pc::VideoAdapter& v, const Palette32& palette, bool cursor_on,
+                 Cell pointer, int first_row, int last_row, Frame& frame) {
     const int rows = std::min<int>(v.info.text_rows, pc::TEXT_ROWS);
     const int cols = std::min<int>(v.info.text_columns, pc::TEXT_COLUMNS);
     const CursorLines cursor = cursor_on ? cursor_lines(v) : CursorLines{};
-    for (int r = 0; r < rows; ++r) {
+    const auto stride = static_cast<size_t>(frame.w_px);
+    for (int r = std::max(first_row, 0); r < rows && r <= last_row; ++r) {
         for (int c = 0; c < cols; ++c) {
             const pc::TextCell& cell = v.text[static_cast<size_t>(r * pc::TEXT_COLUMNS + c)];
             uint8_t attribute = cell.attribute;
             if (r == pointer.row && c == pointer.col) attribute ^= TEXT_POINTER_XOR;
-            const uint32_t fg = palette[attribute & 0x0F];
-            const uint32_t bg = palette[attribute >> 4];
             const bool cursor_here = r == v.cursor_row && c == v.cursor_col;
-            for (int line = 0; line < TEXT_CELL_H_PX; ++line) {
-                uint8_t bits = font ? font[cell.character * TEXT_CELL_H_PX + line] : 0;
-                if (cursor_here && line >= cursor.first && line <= cursor.last) bits = 0xFF;
-                uint32_t* out = &frame.pixels[static_cast<size_t>(r * TEXT_CELL_H_PX + line) *
-                                                  static_cast<size_t>(frame.w_px) +
-                                              static_cast<size_t>(c * TEXT_CELL_W_PX)];
-                for (int x = 0; x < TEXT_CELL_W_PX; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
-            }
+            uint32_t* out = &frame.pixels[static_cast<size_t>(r * TEXT_CELL_H_PX) * stride +
+                                          static_cast<size_t>(c * TEXT_CELL_W_PX)];
+            render_cell(cell, attribute, palette, cursor_here ? cursor : CursorLines{}, out, stride);
         }
     }
 }
@@ -142,7 +159,7 @@ void draw_arrow(Frame& frame, int x_px, int y_px) {
         for (int dy = 0; dy < ARROW_ROWS; ++dy) {
             const int y = y_px + dy;
             if (y < 0 || y >= frame.h_px) continue;
-            for (int dx = 0; dx < 16; ++dx) {
+            for (int dx = 0; dx < ARROW_W_PX; ++dx) {
                 const int x = x_px + dx;
                 if (x < 0 || x >= frame.w_px || !(shape[static_cast<size_t>(dy)] & (0x8000 >> dx))) continue;
                 frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.w_px) + static_cast<size_t>(x)] = colour;
@@ -151,6 +168,25 @@ void draw_arrow(Frame& frame, int x_px, int y_px) {
     };
     paint(ARROW_OUTLINE, BLACK);
     paint(ARROW_FILL, WHITE);
+}
+
+// Where the pointer of the options lands: a pixel in graphics modes, a cell
+// (x column, y row) in text modes.
+VirtualPoint pointer_spot(const pc::VideoAdapter& v, const FrameOptions& options, FrameSize size) {
+    const pc::VirtualScreen screen = pc::mouse_virtual_screen(v.info.mode);
+    if (v.info.graphics) {
+        return virtual_to_picture(options.pointer_x, options.pointer_y, screen.width, screen.height, size.w_px,
+                                  size.h_px);
+    }
+    return virtual_to_picture(options.pointer_x, options.pointer_y, screen.width, screen.height,
+                              v.info.text_columns, v.info.text_rows);
+}
+
+// The text cell under the pointer, none when it is hidden.
+Cell pointer_cell(const pc::VideoAdapter& v, const FrameOptions& options) {
+    if (!options.pointer_shown) return {};
+    const VirtualPoint cell = pointer_spot(v, options, frame_size(v.info));
+    return {cell.y, cell.x};
 }
 
 }  // namespace
@@ -183,24 +219,62 @@ void render_graphics(const pc::VideoAdapter& v, const Palette32& palette, Frame&
 
 void render_frame(const pc::VideoAdapter& v, const FrameOptions& options, Frame& frame) {
     const Palette32 palette = expand_palette(pc::video_visible_palette(v));
-    const pc::VirtualScreen screen = pc::mouse_virtual_screen(v.info.mode);
     if (v.info.graphics) {
         render_graphics(v, palette, frame);
         if (options.pointer_shown) {
-            const VirtualPoint at = virtual_to_picture(options.pointer_x, options.pointer_y,
-                                                       screen.width, screen.height,
-                                                       frame.w_px, frame.h_px);
+            const VirtualPoint at = pointer_spot(v, options, frame_size(v.info));
             draw_arrow(frame, at.x, at.y);
         }
         return;
     }
     resize(frame, frame_size(v.info));
-    Cell pointer;
-    if (options.pointer_shown) {
-        const VirtualPoint cell = virtual_to_picture(options.pointer_x, options.pointer_y,
-                                                     screen.width, screen.height,
-                                                     v.info.text_columns, v.info.text_rows);
-        pointer = {cell.y, cell.x};
+    render_text(v, palette, options.cursor_on, pointer_cell(v, options), 0, pc::TEXT_ROWS - 1, frame);
+}
+
+bool render_text_row(const pc::VideoAdapter& v, const FrameOptions& options, int text_row, Frame& frame) {
+    const FrameSize size = frame_size(v.info);
+    if (v.info.graphics || frame.w_px != size.w_px || frame.h_px != size.h_px) return false;
+    const Palette32 palette = expand_palette(pc::video_visible_palette(v));
+    render_text(v, palette, options.cursor_on, pointer_cell(v, options), text_row, text_row, frame);
+    return true;
+}
+
+PointerPicture render_pointer(const pc::VideoAdapter& v, const FrameOptions& options) {
+    PointerPicture out;
+    if (!options.pointer_shown) return out;
+    const FrameSize size = frame_size(v.info);
+    const VirtualPoint at = pointer_spot(v, options, size);
+    if (v.info.graphics) {
+        out.x_px = at.x;
+        out.y_px = at.y;
+        resize(out.frame, {ARROW_W_PX, ARROW_ROWS});
+        std::fill(out.frame.pixels.begin(), out.frame.pixels.end(), CLEAR);
+        draw_arrow(out.frame, 0, 0);
+    } else {
+        const int rows = std::min<int>(v.info.text_rows, pc::TEXT_ROWS);
+        const int cols = std::min<int>(v.info.text_columns, pc::TEXT_COLUMNS);
+        if (at.y < 0 || at.y >= rows || at.x < 0 || at.x >= cols) return out;
+        const pc::TextCell& cell = v.text[static_cast<size_t>(at.y * pc::TEXT_COLUMNS + at.x)];
+        const bool cursor_here = options.cursor_on && at.y == v.cursor_row && at.x == v.cursor_col;
+        out.x_px = at.x * TEXT_CELL_W_PX;
+        out.y_px = at.y * TEXT_CELL_H_PX;
+        resize(out.frame, {TEXT_CELL_W_PX, TEXT_CELL_H_PX});
+        render_cell(cell, static_cast<uint8_t>(cell.attribute ^ TEXT_POINTER_XOR),
+                    expand_palette(pc::video_visible_palette(v)), cursor_here ? cursor_lines(v) : CursorLines{},
+                    out.frame.pixels.data(), TEXT_CELL_W_PX);
     }
-    render_text(v, palette, options.cursor_on, pointer, frame);
+    // What lies outside the picture is not drawn.
+    const int right = std::min(out.x_px + out.frame.w_px, size.w_px);
+    const int bottom = std::min(out.y_px + out.frame.h_px, size.h_px);
+    if (right <= out.x_px || bottom <= out.y_px) return PointerPicture{};
+    if (right - out.x_px < out.frame.w_px || bottom - out.y_px < out.frame.h_px) {
+        Frame clipped;
+        resize(clipped, {right - out.x_px, bottom - out.y_px});
+        for (int y = 0; y < clipped.h_px; ++y) {
+            std::copy_n(&out.frame.pixels[static_cast<size_t>(y * out.frame.w_px)], clipped.w_px,
+                        &clipped.pixels[static_cast<size_t>(y * clipped.w_px)]);
+        }
+        out.frame = std::move(clipped);
+    }
+    return out;
 }

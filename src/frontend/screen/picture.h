@@ -48,5 +48,21 @@ struct FrameOptions {
 // it in inverted colours in text mode.
 void render_frame(const pc::VideoAdapter& v, const FrameOptions& options, Frame& frame);
 
+// Text modes only: renders text row text_row (0-based) of a frame that
+// render_frame made for the same mode, as render_frame would. False, and
+// nothing drawn, in a graphics mode or for a frame of another size.
+bool render_text_row(const pc::VideoAdapter& v, const FrameOptions& options, int text_row, Frame& frame);
+
+// The pointer of the options alone, as a small picture with its top-left
+// corner at (x_px, y_px) of the frame render_frame would make: the arrow on
+// clear pixels (alpha 0) in graphics modes, the inverted cell in text mode,
+// cut to the picture. Empty when the pointer is hidden or off the picture.
+struct PointerPicture {
+    int x_px = 0;
+    int y_px = 0;
+    Frame frame;
+};
+PointerPicture render_pointer(const pc::VideoAdapter& v, const FrameOptions& options);
+
 // Graphics modes only, no pointer: every pixel's colour value through palette.
 void render_graphics(const pc::VideoAdapter& v, const Palette32& palette, Frame& frame);

@@ -1,7 +1,7 @@
 // The picture keeps a PC monitor's 4:3 shape in every window, whole-number
 // scaled where it fits, and window positions map back onto the driver's
 // virtual screen.
-#include "frontend/sdl/geometry.h"
+#include "frontend/screen/geometry.h"
 
 #include <gtest/gtest.h>
 

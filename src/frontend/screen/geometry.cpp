@@ -1,4 +1,4 @@
-#include "frontend/sdl/geometry.h"
+#include "frontend/screen/geometry.h"
 
 #include <algorithm>
 

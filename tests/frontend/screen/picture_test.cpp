@@ -1,7 +1,7 @@
 // The presented picture: colours through the visible palette, every memory
 // layout converted pixel for pixel, the text screen with its font and cursor,
 // and the pointer drawn over the picture but never into video memory.
-#include "frontend/sdl/picture.h"
+#include "frontend/screen/picture.h"
 
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
