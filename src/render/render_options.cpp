@@ -152,6 +152,7 @@ int read_render_options(int argc, char** argv, RenderOptions& options) {
         ->type_name("HxV")
         ->check(checked_by(valid_resolution, "expected HxV, each 1 to 255"));
     app.add_flag("--exact", options.exact, "the exact mode (default: the file's flag)");
+    app.add_flag("--curves", options.curves, "curves of equations (default: the file's flag)");
     CLI::Option* axes_on = app.add_flag("--axes", axes, "draw the axes (default: the file's flag, else on)");
     CLI::Option* axes_off = app.add_flag("--no-axes", no_axes, "no axes, ticks or labels")->excludes(axes_on);
     CLI::Option* grid_on =
