@@ -89,20 +89,31 @@ Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
                 e[depth++] = inputs[cell->variable_index];
             }
             break;
-        case OP_UNARY:
+        case OP_UNARY: {
             if (depth < 1) return anything();
-            e[depth - 1] = enclose_unary(cell->operator_code, e[depth - 1]);
+            const Enclosure a = e[depth - 1];
+            e[depth - 1] = enclose_unary(cell->operator_code, a);
+            e[depth - 1].may_jump = may_jump(cell->operator_code, a, a, e[depth - 1]);
             break;
-        case OP_BINARY:
+        }
+        case OP_BINARY: {
             if (depth < 2) return anything();
             --depth;
-            e[depth - 1] = enclose_binary(cell->operator_code, e[depth - 1], e[depth]);
+            const Enclosure a = e[depth - 1];
+            const Enclosure b = e[depth];
+            Enclosure r = enclose_binary(cell->operator_code, a, b);
+            r.may_jump = may_jump(cell->operator_code, a, b, r);
+            e[depth - 1] = r;
             break;
-        case OP_TERNARY:
+        }
+        case OP_TERNARY: {
             if (depth < 3) return anything();
             depth -= 2;
-            e[depth - 1] = enclose_if(e[depth - 1], e[depth], e[depth + 1]);
+            Enclosure r = enclose_if(e[depth - 1], e[depth], e[depth + 1]);
+            r.may_jump = if_may_jump(e[depth - 1], e[depth], e[depth + 1], r);
+            e[depth - 1] = r;
             break;
+        }
         case OP_STACK:
             if (!apply_stack(s, cell->operator_code)) return anything();
             break;

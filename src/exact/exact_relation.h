@@ -37,7 +37,8 @@ extern thread_local uint64_t enclosure_runs;
 // An enclosure of every result and definedness of evaluate_relation(code,
 // variables) with the horizontal variable anywhere in [x_lo, x_hi] and the
 // vertical one anywhere in [y_lo, y_hi] (stored in that order, as the
-// renderer does), the other variables at their values.
+// renderer does), the other variables at their values. Its may_jump tells
+// whether the result may be discontinuous on the box.
 Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
                            uint8_t horizontal_variable, uint8_t vertical_variable, const AxisBox& box);
 
