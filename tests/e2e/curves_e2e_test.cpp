@@ -1,6 +1,7 @@
 // Curves of equations end to end: the setting's row on the settings screen
-// and its flag in relation files; and the curves that velmora and
-// velmora-render draw, found by analysing the pictures. A picture shows a
+// and its flag in relation files; velmora-render's exact plots of curves
+// against its pictures of every pixel, on 1 and 8 threads; and the curves
+// that velmora and velmora-render draw, found by analysing the pictures. A picture shows a
 // true pixel only where the true texture sets it and the false one does not,
 // so each relation is drawn four times, its area moved on by 0 to 3 pixels
 // (steps of a power of two, so the moved pixels sample the very same
@@ -295,6 +296,55 @@ INSTANTIATE_TEST_SUITE_P(Relations, CurvesE2e,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+struct ExactCase {
+    const char* name;
+    const char* text;
+    const char* area;  // XMIN,YMIN,XMAX,YMAX
+};
+void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.name; }
+
+const ExactCase EXACT_CASES[] = {
+    {"circle", "x^2+y^2 = 9", "-10,-7.5,10,7.5"},
+    {"half_circle_tangent", "(x^2+y^2 = 9) and (x > 0) or tan(x) = 0", "-10,-7.5,10,7.5"},
+    {"hyperbola_or_not_parabola", "x*y = 3 or x <> y*y", "-10,-7.5,10,7.5"},
+    {"small", "j_0(x*y) = 0.6", "1,1.3379,1.0005,1.3385"},
+    {"huge", "x = 2*y + 1e299", "-1e300,-7.5e299,1e300,7.5e299"},
+    {"offset", "x - 1000000 = 3*sin(y + 1000000)", "999990,-1000200,1000010,-999721"},
+    {"tiny", "x*x + y*y = 2.5e-25", "-1e-12,-7.5e-13,1e-12,7.5e-13"},
+};
+
+class CurvesExactE2e : public ::testing::TestWithParam<ExactCase> {};
+
+IndexedImage render_picture(const ExactCase& c, const std::vector<std::string>& options, bool curves = true) {
+    const std::string dir = make_temp_dir();
+    std::vector<std::string> args{RENDER, c.text, std::string("--area=") + c.area, "--no-axes", "--quiet",
+                                  "-o", "out.png"};
+    if (curves) args.push_back("--curves");
+    args.insert(args.end(), options.begin(), options.end());
+    const CommandRun run = run_command(args, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return read_picture(dir + "/out.png");
+}
+
+TEST_P(CurvesExactE2e, ExactPlotDrawsThePictureOfEveryPixel) {
+    const ExactCase& c = GetParam();
+    // Given the curves of every pixel, on one thread
+    const IndexedImage every_pixel = render_picture(c, {"--resolution", "1x1", "--threads", "1"});
+    ASSERT_EQ(every_pixel.width, 640);
+    // Then exact plots on 1 and 8 threads, and every pixel on 8, draw it too
+    const IndexedImage pictures[] = {
+        render_picture(c, {"--resolution", "16x12", "--exact", "--threads", "1"}),
+        render_picture(c, {"--resolution", "16x12", "--exact", "--threads", "8"}),
+        render_picture(c, {"--resolution", "1x1", "--threads", "8"}),
+    };
+    for (const IndexedImage& picture : pictures) EXPECT_TRUE(picture.pixels == every_pixel.pixels);
+    // And a curve is drawn: the picture is not that of the sample points
+    EXPECT_FALSE(every_pixel.pixels == render_picture(c, {"--resolution", "1x1"}, false).pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Relations, CurvesExactE2e, ::testing::ValuesIn(EXACT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Down from the horizontal resolution to the curves row: vertical
 // resolution, Show Axis, Grid, Overlay graph, Exact plot, Curves.

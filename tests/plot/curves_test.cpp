@@ -1,7 +1,7 @@
 // Curves of equations in the renderer: every pixel the square rule lights
 // holds a zero of a continuous a - b, checked by sampling its square finely
-// and closing in on a sign change; and the pictures of pixel rows at 1 x 1
-// and of sampled pixels agree.
+// and closing in on a sign change; and the pictures of the three ways of
+// rendering (pixel rows at 1 x 1, sampled pixels, proven blocks) agree.
 
 #include "display/display.h"
 #include "expr/expr.h"
@@ -188,21 +188,23 @@ const PictureCase PICTURE_CASES[] = {
     {"x*x + y*y = 2.5e-25", TINY},
 };
 
-TEST_F(CurvesTest, PixelRowsAndSampledPixelsDrawOnePicture) {
+TEST_F(CurvesTest, PixelRowsSampledPixelsAndProvenBlocksDrawOnePicture) {
     for (const PictureCase& c : PICTURE_CASES) {
         SCOPED_TRACE(c.text);
         RelationCode code;
         ASSERT_TRUE(compile(c.text, code));
         // Given the curves drawn at 1 x 1 by pixel rows
         const std::vector<uint8_t> rows = plot(job_of(code, 160, 100, c.area, FLAG_CURVES, 1));
-        // When they are drawn pixel by pixel
+        // When they are drawn pixel by pixel and by proven blocks
         RenderJob by_pixel = job_of(code, 160, 100, c.area, FLAG_CURVES, 1);
         for (int16_t r = 0; r < 100; ++r)
             for (int16_t col = 0; col < 160; ++col) render_block(by_pixel, col, r, col, r, CORNER_NONE, POINT_FALSE);
         const std::vector<uint8_t> pixels = machine_.video.memory;
-        // Then the two pictures are one, and it differs from the sample points'
+        const std::vector<uint8_t> exact = plot(job_of(code, 160, 100, c.area, FLAG_CURVES | FLAG_EXACT, 16));
+        // Then the three pictures are one, and it differs from the sample points'
         const std::vector<uint8_t> plain = plot(job_of(code, 160, 100, c.area, 0, 1));
         EXPECT_TRUE(pixels == rows);
+        EXPECT_TRUE(exact == rows);
         EXPECT_TRUE(std::string(c.text).find("floor(x) = floor") != std::string::npos || plain != rows);
     }
 }
