@@ -15,6 +15,27 @@ namespace render_internal {
 
 namespace {
 
+// What a corner's value is, as bits, so that a square's four corners are
+// told by two ORs of neighbouring pairs.
+constexpr uint8_t CORNER_POSITIVE = 1;
+constexpr uint8_t CORNER_NEGATIVE = 2;
+constexpr uint8_t CORNER_ZERO = 4;
+constexpr uint8_t CORNER_UNDEFINED = 8;
+
+uint8_t corner_class(double value, bool undefined) {
+    if (undefined) return CORNER_UNDEFINED;
+    return value > 0.0 ? CORNER_POSITIVE : value < 0.0 ? CORNER_NEGATIVE : CORNER_ZERO;
+}
+
+// The classes of a square's corners: all defined, and a zero or both
+// signs. Without branches, so that a row of them vectorises.
+inline uint8_t classes_cross(uint8_t classes) {
+    const bool defined = (classes & CORNER_UNDEFINED) == 0;
+    const bool zero = (classes & CORNER_ZERO) != 0;
+    const bool both_signs = (classes & (CORNER_POSITIVE | CORNER_NEGATIVE)) == (CORNER_POSITIVE | CORNER_NEGATIVE);
+    return uint8_t(defined & (zero | both_signs));
+}
+
 // Whether the corners hold a zero or both signs and are all defined: the
 // cheap test before the proof.
 bool may_cross(const SquareCorners& c) {
@@ -40,6 +61,14 @@ void evaluate_corner_row(RenderPass& pass, int corner_row, int lower) {
         evaluate_relation_batch(plan.cells[k].difference, job.variables, job.horizontal_variable,
                                 job.vertical_variable, plan.corner_x.data(), rows.ys.data(), int(count),
                                 r.value.data(), r.undefined.data());
+        r.pair_classes.resize(count);
+        uint8_t right = corner_class(r.value[count - 1], r.undefined[count - 1] != 0);
+        r.pair_classes[count - 1] = right;
+        for (size_t c = count - 1; c-- > 0;) {
+            const uint8_t left = corner_class(r.value[c], r.undefined[c] != 0);
+            r.pair_classes[c] = uint8_t(left | right);
+            right = left;
+        }
     }
 }
 
@@ -57,6 +86,16 @@ void corner_rows_for(RenderPass& pass, int16_t row) {
     }
     evaluate_corner_row(pass, row + 1, 1);
     rows.upper_row = row;
+    // One pass over the row for all comparisons, so that the pixels where
+    // no corners cross cost one test each.
+    const size_t width = pass.job.curves->corner_x.size() - 1;
+    rows.may_cross.assign(width, 0);
+    uint8_t* const crossing = rows.may_cross.data();
+    for (size_t k = 0; k < cells; ++k) {
+        const uint8_t* const upper = rows.rows[2 * k].pair_classes.data();
+        const uint8_t* const lower = rows.rows[2 * k + 1].pair_classes.data();
+        for (size_t c = 0; c < width; ++c) crossing[c] = uint8_t(crossing[c] | classes_cross(uint8_t(upper[c] | lower[c])));
+    }
 }
 
 }  // namespace
@@ -93,18 +132,20 @@ void decide_row_by_squares(RenderPass& pass, int16_t row, int16_t first_col, Poi
     const CurvesPlan& plan = *job.curves;
     corner_rows_for(pass, row);
     const CurveCornerRows& rows = pass.corner_rows;
+    const uint8_t* const crossing = rows.may_cross.data() + (first_col - plan.left_px);
     for (int i = 0; i < batch.count; ++i) {
+        if (crossing[i] == 0) continue;
         const auto px = static_cast<int16_t>(first_col + i);
         const size_t c = size_t(px - plan.left_px);
         uint32_t hits = 0;
         for (size_t k = 0; k < plan.cells.size(); ++k) {
             const CornerRow& upper = rows.rows[2 * k];
             const CornerRow& lower = rows.rows[2 * k + 1];
+            if (!classes_cross(uint8_t(upper.pair_classes[c] | lower.pair_classes[c]))) continue;
             const SquareCorners corners{{upper.value[c], upper.value[c + 1], lower.value[c], lower.value[c + 1]},
                                         {upper.undefined[c] != 0, upper.undefined[c + 1] != 0,
                                          lower.undefined[c] != 0, lower.undefined[c + 1] != 0}};
-            if (may_cross(corners) &&
-                square_holds_solution(plan, int(k), job.variables, job.horizontal_variable,
+            if (square_holds_solution(plan, int(k), job.variables, job.horizontal_variable,
                                       job.vertical_variable, px, row, corners))
                 hits |= uint32_t(1) << k;
         }

@@ -39,11 +39,14 @@ struct PollTimer {
 struct CornerRow {
     std::vector<double> value;
     std::vector<uint8_t> undefined;
+    // Of corners c and c + 1 together: CORNER_ bits of curves_renderer.cpp.
+    std::vector<uint8_t> pair_classes;
 };
 struct CurveCornerRows {
     int upper_row = -2;  // the corner row above pixel row upper_row
     std::vector<CornerRow> rows;
     std::vector<double> ys;
+    std::vector<uint8_t> may_cross;  // of each pixel of the row: some comparison's corners cross
 };
 
 // One pass over the job: the fill mask set last (nothing else draws during a
