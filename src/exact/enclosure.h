@@ -24,9 +24,6 @@ struct Enclosure {
     double hi = 0.0;        // values pushed as such (a constant of 1e999)
     bool defined = false;   // some point may give a defined value
     bool undefined = false; // some point may give an undefined value
-    // The value may jump somewhere on the box: not proven continuous there.
-    // Set by the relation's walk (exact_relation.cpp), not by the operations.
-    bool may_jump = false;
 };
 
 inline Enclosure never_defined() { return Enclosure{0.0, 0.0, false, true}; }

@@ -609,17 +609,17 @@ bool rule_may_jump(JumpRule rule, const Enclosure& a, const Enclosure& b) {
 
 }  // namespace
 
-bool may_jump(uint8_t code, const Enclosure& a, const Enclosure& b, const Enclosure& r) {
+bool may_jump(uint8_t code, const Enclosure& a, bool a_jumps, const Enclosure& b, bool b_jumps,
+              const Enclosure& r) {
     if (one_value_throughout(r)) return false;
-    if (a.may_jump || b.may_jump || a.undefined || b.undefined || r.undefined || !a.defined || !b.defined)
+    if (a_jumps || b_jumps || a.undefined || b.undefined || r.undefined || !a.defined || !b.defined)
         return true;
     return rule_may_jump(JUMP_RULES[code], a, b);
 }
 
-bool if_may_jump(const Enclosure& condition, const Enclosure& if_true, const Enclosure& if_false,
-                 const Enclosure& r) {
+bool if_may_jump(const Enclosure& condition, bool true_jumps, bool false_jumps, const Enclosure& r) {
     if (one_value_throughout(r)) return false;
     const Truth t = truth_of(condition);
     if (r.undefined || (t.may_be_true && t.may_be_false)) return true;
-    return t.may_be_true ? if_true.may_jump : if_false.may_jump;
+    return t.may_be_true ? true_jumps : false_jumps;
 }

@@ -143,9 +143,8 @@ bool square_holds_solution(const CurvesPlan& plan, int i, const Variable* variab
     }
     if (!(lo <= 0.0 && hi >= 0.0)) return false;
     const AxisBox box = squares_box(plan, px, py, px, py);
-    const Enclosure d =
-        enclose_relation(plan.cells[size_t(i)].difference, variables, horizontal, vertical, box);
-    return d.defined && !d.undefined && !d.may_jump;
+    const Continuity d = enclose_continuity(plan.cells[size_t(i)].difference, variables, horizontal, vertical, box);
+    return d.range.defined && !d.range.undefined && !d.may_jump;
 }
 
 int16_t decided_state(const CurvesPlan& plan, uint32_t hits, Variable* variables, uint8_t horizontal,

@@ -17,7 +17,7 @@ struct JumpCase {
 };
 
 // The enclosure of text over x (entry 0) and y (entry 1).
-Enclosure enclosure_of(const char* text_in, const AxisBox& box) {
+Continuity enclosure_of(const char* text_in, const AxisBox& box) {
     char text[MAX_RELATION_TEXT + 1] = {};
     std::strncpy(text, text_in, MAX_RELATION_TEXT);
     static RelationCode code;
@@ -26,7 +26,7 @@ Enclosure enclosure_of(const char* text_in, const AxisBox& box) {
     std::strcpy(variables[1].name, "y");
     uint8_t count = 2;
     EXPECT_NE(parse_algebraic(text, code, variables, count), nullptr) << text_in;
-    return enclose_relation(code, variables, 0, 1, box);
+    return enclose_continuity(code, variables, 0, 1, box);
 }
 
 TEST(Continuity, StepsPolesCutsAndUndefinedValuesMayJump) {
@@ -65,8 +65,8 @@ TEST(Continuity, StepsPolesCutsAndUndefinedValuesMayJump) {
         {"j_n(y,x)", around_zero, true},
     };
     for (const JumpCase& c : cases) {
-        const Enclosure e = enclosure_of(c.text, c.box);
-        EXPECT_EQ(e.may_jump || e.undefined, c.may_jump) << c.text;
+        const Continuity e = enclosure_of(c.text, c.box);
+        EXPECT_EQ(e.may_jump || e.range.undefined, c.may_jump) << c.text;
     }
 }
 
