@@ -7,7 +7,8 @@
 // one grid of (W + 1) x (H + 1) points shared by neighbouring pixels.
 //
 //   job.curves = curves_plan_of(code, job.coordinates);   // null: no = to draw
-//   int16_t state = curves_point_state(job, px, py, plain_state);
+//   if (square_holds_solution(*job.curves, k, vars, h, v, px, py, corners)) hits |= 1u << k;
+//   int16_t state = decided_state(*job.curves, hits, vars, h, v, x, y);
 #pragma once
 
 #include "exact/exact_relation.h"
