@@ -80,6 +80,15 @@ void render_split(RenderPass& pass, Block b, int16_t known_corner, int16_t known
     render_corners(pass, b, c);
 }
 
+void render_sampled_block_row(RenderPass& pass, int16_t row) {
+    const RenderJob& job = pass.job;
+    for (int16_t col = 0; col < job.width_px; col = static_cast<int16_t>(col + job.block_width_px)) {
+        if (poll_input_timed(pass.polls)) return;
+        render_split(pass, top_level_block(job, col, row), CORNER_NONE, POINT_FALSE);
+        if (pass.polls.stopped) return;
+    }
+}
+
 void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row) {
     RenderJob& job = pass.job;
     int16_t col = 0;

@@ -14,8 +14,14 @@ static_assert(BLOCK_TRUE == POINT_TRUE && BLOCK_FALSE == POINT_FALSE &&
               BLOCK_UNDEFINED == POINT_UNDEFINED);
 
 // The proven state of the block under the job's variables.
+// With curves of equations the box holds the pixels' squares: a square that
+// decides an = has a - b of both signs (or 0) at its corners, so a and b
+// overlap over the box and the enclosure of = already holds 1 (of <>, 0).
+// Where a - b excludes 0 over the box, no square decides, and the sample
+// points alone tell the block's state.
 int16_t proven_block_state(const RenderJob& job, const Block& b) {
-    const AxisBox box = pixel_block_box(job.coordinates, b.left, b.top, b.right, b.bottom);
+    const AxisBox box = job.curves ? squares_box(*job.curves, b.left, b.top, b.right, b.bottom)
+                                   : pixel_block_box(job.coordinates, b.left, b.top, b.right, b.bottom);
     return proven_state(
         enclose_relation(*job.code, job.variables, job.horizontal_variable, job.vertical_variable, box));
 }

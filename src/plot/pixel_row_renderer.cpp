@@ -23,6 +23,7 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
         std::fill_n(batch.y.begin(), points, row_y);
         batch.count = points;
         evaluate_batch(job, batch);
+        if (job.curves) decide_row_by_squares(pass, row, col, batch);
         // Counted before each poll, as sample_point would have counted it, and
         // stored rather than incremented so the loop keeps it in a register.
         uint64_t samples = sample_point_calls;

@@ -6,7 +6,8 @@
 // top-level blocks goes to one of three renderers: blocks split into
 // quarters (block_renderer.cpp), at 1 x 1 rows of pixels
 // (pixel_row_renderer.cpp), with FLAG_EXACT proven blocks
-// (exact_renderer.cpp).
+// (exact_renderer.cpp); with FLAG_CURVES a pixel is decided by its square
+// too (curves_renderer.cpp).
 #include "plot/plot.h"
 
 #include "display/display.h"
@@ -34,6 +35,7 @@ RenderJob render_job_of(const RelationSettings& relation, const RelationCode& co
     job.width_px = config.pixels_across;
     job.height_px = config.pixels_down;
     job.coordinates = pixel_coordinates(job.width_px, job.height_px);
+    if ((relation.flags & FLAG_CURVES) != 0) job.curves = curves_plan_of(code, job.coordinates);
     return job;
 }
 
@@ -43,7 +45,8 @@ int16_t sample_point(RenderJob& job, int16_t px, int16_t py) {
     job.variables[job.horizontal_variable].value = at.x_of_column[size_t(px - at.left_px)];
     job.variables[job.vertical_variable].value = at.y_of_row[size_t(py - at.top_px)];
     const PointValue result = evaluate_point(*job.code, job.variables);
-    return state_of(result.value, result.undefined);
+    const int16_t state = state_of(result.value, result.undefined);
+    return job.curves ? curves_point_state(job, px, py, state) : state;
 }
 
 void render_block(RenderJob& job, int16_t left, int16_t top, int16_t right, int16_t bottom,
@@ -67,6 +70,8 @@ void plot_relation(RenderJob& job) {
             render_exact_row(pass, row);
         } else if (job.block_width_px == 1 && job.block_height_px == 1) {
             render_pixel_row(pass, batch, row);
+        } else if (job.curves) {
+            render_sampled_block_row(pass, row);
         } else {
             render_block_row(pass, batch, row);
         }
