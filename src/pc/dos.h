@@ -57,6 +57,7 @@ struct SafeWrite {
     std::string final_path;
     long written = 0;
     bool failed = false;
+    int temporary_slot = -1;  // where safe_write_remove_temporaries finds temp_path
 };
 bool safe_write_begin(Machine& m, SafeWrite& w, std::string_view dos_path);
 // The same for a path of this file system, taken exactly as it is (no DOS
@@ -68,6 +69,9 @@ bool safe_write_seek(SafeWrite& w, long offset);
 // On success the host's file_written hook hears of the new file.
 bool safe_write_commit(Machine& m, SafeWrite& w);
 void safe_write_abort(SafeWrite& w);
+// Removes the temporary file of every safe write still in progress, in any
+// thread. Async-signal-safe: for a handler of a signal that ends the program.
+void safe_write_remove_temporaries();
 
 enum class SpawnResult : uint8_t { STARTED, NOT_FOUND, NO_MEMORY, OTHER };
 // Starts a program with an argument vector (never through a shell) and waits
