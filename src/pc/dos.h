@@ -63,6 +63,9 @@ bool safe_write_begin(Machine& m, SafeWrite& w, std::string_view dos_path);
 // The same for a path of this file system, taken exactly as it is (no DOS
 // separators, no case matching): for programs that take host names.
 bool safe_write_begin_host(Machine& m, SafeWrite& w, const std::string& host_path);
+// The same, but a symbolic link of that name is replaced by the new file
+// instead of followed: the save stays in that directory.
+bool safe_write_begin_entry(Machine& m, SafeWrite& w, const std::string& host_path);
 bool safe_write_bytes(Machine& m, SafeWrite& w, const void* data, size_t size);
 bool safe_write_seek(SafeWrite& w, long offset);
 // Closes and renames; false (and the old file untouched) if anything failed.

@@ -157,10 +157,12 @@ bool safe_write_begin(Machine& m, SafeWrite& w, std::string_view dos_path) {
     return safe_write_begin_host(m, w, dos_host_path(dos_path));
 }
 
-bool safe_write_begin_host(Machine& m, SafeWrite& w, const std::string& host_path) {
-    (void)m;
+namespace {
+
+// Begins the write of final_path, the name the temporary takes in the end.
+bool begin_at(SafeWrite& w, const std::string& final_path) {
     w = SafeWrite{};
-    w.final_path = without_links(host_path);
+    w.final_path = final_path;
     const size_t slash = w.final_path.rfind('/');
     const std::string base = slash == std::string::npos ? w.final_path : w.final_path.substr(slash + 1);
     // Only a file can be replaced by a file: a directory (or a FIFO, a
@@ -187,6 +189,18 @@ bool safe_write_begin_host(Machine& m, SafeWrite& w, const std::string& host_pat
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool safe_write_begin_host(Machine& m, SafeWrite& w, const std::string& host_path) {
+    (void)m;
+    return begin_at(w, without_links(host_path));
+}
+
+bool safe_write_begin_entry(Machine& m, SafeWrite& w, const std::string& host_path) {
+    (void)m;
+    return begin_at(w, host_path);
 }
 
 bool safe_write_bytes(Machine& m, SafeWrite& w, const void* data, size_t size) {

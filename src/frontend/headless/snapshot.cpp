@@ -1,12 +1,13 @@
 // Text and PNG snapshots of the adapter's picture.
 #include "frontend/headless/snapshot.h"
 
+#include "frontend/headless/snapshot_file.h"
 #include "frontend/utf8.h"
 #include "pc/codepage437.h"
 
 #include <csetjmp>
-#include <cstdio>
 #include <png.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -18,10 +19,16 @@ int palette_entries(const pc::VideoModeInfo& info) {
     return 1 << info.bits_per_pixel;
 }
 
+void append_to_string(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+void no_flush(png_structp) {}
+
 // libpng reports errors by a long jump; nothing here needs unwinding, the
 // rows and palette belong to the caller.
-bool write_png_rows(std::FILE* file, const pc::VideoModeInfo& info, png_bytep* rows, const png_color* palette,
-                    int entries) {
+bool encode_png_rows(std::string& out, const pc::VideoModeInfo& info, png_bytep* rows, const png_color* palette,
+                     int entries) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop png_info = png_create_info_struct(png);
@@ -33,7 +40,7 @@ bool write_png_rows(std::FILE* file, const pc::VideoModeInfo& info, png_bytep* r
         png_destroy_write_struct(&png, &png_info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, append_to_string, no_flush);
     png_set_IHDR(png, png_info, static_cast<png_uint_32>(info.pixels_across), static_cast<png_uint_32>(info.pixels_down),
                  8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, png_info, palette, entries);
@@ -58,7 +65,7 @@ std::string text_screen_utf8(const pc::VideoAdapter& v) {
     return out;
 }
 
-bool write_png_snapshot(const pc::VideoAdapter& v, const std::string& path) {
+bool encode_png_snapshot(const pc::VideoAdapter& v, std::string& png) {
     const pc::VideoModeInfo& info = v.info;
     if (!info.graphics || info.pixels_across <= 0 || info.pixels_down <= 0) return false;
     const auto width = static_cast<size_t>(info.pixels_across);
@@ -73,21 +80,12 @@ bool write_png_snapshot(const pc::VideoAdapter& v, const std::string& path) {
     const int entries = palette_entries(info);
     std::vector<png_color> palette(static_cast<size_t>(entries));
     for (size_t i = 0; i < palette.size(); ++i) palette[i] = png_color{visible[i][0], visible[i][1], visible[i][2]};
-
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = write_png_rows(file, info, rows.data(), palette.data(), entries);
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    png.clear();
+    return encode_png_rows(png, info, rows.data(), palette.data(), entries);
 }
 
 bool write_snapshot(const pc::VideoAdapter& v, const std::string& dir, const std::string& name) {
-    const std::string base = dir.empty() ? name : dir + "/" + name;
-    if (v.info.graphics) return write_png_snapshot(v, base + ".png");
-    std::FILE* file = std::fopen((base + ".txt").c_str(), "wb");
-    if (file == nullptr) return false;
-    const std::string text = text_screen_utf8(v);
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    if (!v.info.graphics) return write_snapshot_file(dir, name, ".txt", text_screen_utf8(v));
+    std::string png;
+    return encode_png_snapshot(v, png) && write_snapshot_file(dir, name, ".png", png);
 }
