@@ -11,11 +11,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,14 +102,14 @@ std::string temporary_name(const std::string& final_path) {
     const std::string base = slash == std::string::npos ? final_path : final_path.substr(slash + 1);
     std::string name = directory_of(final_path) + "." + base.substr(0, NAME_MAX - TEMPORARY_EXTRA) + ".";
     std::array<unsigned char, RANDOM_CHARACTERS> random{};
-    if (getrandom(random.data(), random.size(), GRND_NONBLOCK) != ssize_t(random.size())) {
+    if (getentropy(random.data(), random.size()) != 0) {
         // No random bytes yet: a counter and the process id still differ from
         // run to run, and O_EXCL turns a clash into another try.
-        static std::atomic<unsigned long> counter{0};
-        unsigned long mix = (counter++ + 1) * 2654435761ul ^ static_cast<unsigned long>(getpid());
+        static std::atomic<uint64_t> counter{0};
+        uint64_t mix = (counter++ + 1) * 2654435761u ^ static_cast<uint64_t>(getpid());
         for (unsigned char& r : random) {
             r = static_cast<unsigned char>(mix);
-            mix = mix * 6364136223846793005ul + 1442695040888963407ul;
+            mix = mix * 6364136223846793005u + 1442695040888963407u;
             r ^= static_cast<unsigned char>(mix >> 56);
         }
     }
