@@ -82,9 +82,13 @@ TEST(RenderTemporaryE2e, ASignalDuringTheWriteRemovesTheTemporaryAndLeavesTheOld
         SCOPED_TRACE(signal);
         // Given an old picture
         const std::string dir = make_temp_dir();
-        std::ofstream(dir + "/big.png", std::ios::binary) << "old picture";
-        // When a 16K render is signalled while it writes the new one
-        const int status = render_signalled_during_the_write(dir, signal);
+        // When a 16K render is signalled while it writes the new one (again
+        // when a busy machine let it finish before its temporary was seen)
+        int status = -2;
+        for (int attempt = 0; attempt < 10 && status == -2; ++attempt) {
+            std::ofstream(dir + "/big.png", std::ios::binary) << "old picture";
+            status = render_signalled_during_the_write(dir, signal);
+        }
         // Then it exits with 128 + the signal, no temporary is left, and the old picture is as it was
         EXPECT_EQ(status, 128 + signal);
         EXPECT_EQ(listing(dir), std::set<std::string>{"big.png"});
