@@ -50,7 +50,9 @@ std::string read_file(const std::string& path) {
 // signal once its temporary is there, and gives the exit status (-1 when it
 // did not exit, -2 when no temporary showed up while it ran).
 int render_signalled_during_the_write(const std::string& dir, int signal) {
-    const std::vector<std::string> args = {RENDER, "x<0", "--size", "16384x16384", "-o", "big.png", "--quiet"};
+    // One thread compresses the picture, so the write lasts long enough to be caught.
+    const std::vector<std::string> args = {RENDER,  "x<0",    "--size",  "16384x16384", "--threads",
+                                           "1",     "-o",     "big.png", "--quiet"};
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -83,11 +85,13 @@ TEST(RenderTemporaryE2e, ASignalDuringTheWriteRemovesTheTemporaryAndLeavesTheOld
         // Given an old picture
         const std::string dir = make_temp_dir();
         // When a 16K render is signalled while it writes the new one (again
-        // when a busy machine let it finish before its temporary was seen)
+        // when a busy machine let it finish before its temporary was seen, or
+        // before the signal came: then the new picture has taken the name)
         int status = -2;
-        for (int attempt = 0; attempt < 10 && status == -2; ++attempt) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
             std::ofstream(dir + "/big.png", std::ios::binary) << "old picture";
             status = render_signalled_during_the_write(dir, signal);
+            if (status != -2 && read_file(dir + "/big.png") == "old picture") break;
         }
         // Then it exits with 128 + the signal, no temporary is left, and the old picture is as it was
         EXPECT_EQ(status, 128 + signal);
