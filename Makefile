@@ -13,7 +13,7 @@ DESTDIR        ?=
 
 # Debian packages, by what needs them; every name resolves on Debian 12 and 13.
 # Building and running the programs (make, make run, make install):
-PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev
+PACKAGES = cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev
 # The Debian package (make package): hardening flags, strip, dpkg-deb.
 PACKAGE_PACKAGES = dpkg-dev binutils
 # The benchmarks' contestants (make bench) and the fuzzers' compiler and
