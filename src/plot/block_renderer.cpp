@@ -80,14 +80,15 @@ void render_split(RenderPass& pass, Block b, int16_t known_corner, int16_t known
     render_corners(pass, b, c);
 }
 
-void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row) {
+void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns) {
     RenderJob& job = pass.job;
-    int16_t col = 0;
-    while (col < job.width_px) {
+    const int16_t end = std::min(columns.end_px, job.width_px);
+    int16_t col = columns.first_px;
+    while (col < end) {
         batch.count = 0;
         int16_t next = col;
         // A batch of one block at the least.
-        while (next < job.width_px && (next == col || batch.count + 4 <= batch.size_limit)) {
+        while (next < end && (next == col || batch.count + 4 <= batch.size_limit)) {
             gather_corners(batch, job.coordinates, top_level_block(job, next, row));
             next = static_cast<int16_t>(next + job.block_width_px);
         }

@@ -5,6 +5,8 @@
 
 #include "exact/exact_relation.h"
 
+#include <algorithm>
+
 namespace render_internal {
 
 namespace {
@@ -42,9 +44,10 @@ void render_exact(RenderPass& pass, Block b) {
     for_each_quarter(pass, b, [&](const Block& quarter, int16_t) { render_exact(pass, quarter); });
 }
 
-void render_exact_row(RenderPass& pass, int16_t row) {
+void render_exact_row(RenderPass& pass, int16_t row, ColumnSpan columns) {
     const RenderJob& job = pass.job;
-    for (int16_t col = 0; col < job.width_px; col = static_cast<int16_t>(col + job.block_width_px)) {
+    const int16_t end = std::min(columns.end_px, job.width_px);
+    for (int16_t col = columns.first_px; col < end; col = static_cast<int16_t>(col + job.block_width_px)) {
         if (poll_input_timed(pass.polls)) return;
         render_exact(pass, Block{col, row, static_cast<int16_t>(col + job.block_width_px - 1),
                                  static_cast<int16_t>(row + job.block_height_px - 1)});

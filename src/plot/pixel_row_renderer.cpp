@@ -8,16 +8,18 @@
 
 namespace render_internal {
 
-void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
+void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns) {
     RenderJob& job = pass.job;
     const PixelCoordinates& at = job.coordinates;
     const double row_y = at.y_of_row[size_t(row - at.top_px)];
-    int16_t run_start = 0;
+    const int16_t end = std::min(columns.end_px, job.width_px);
+    if (columns.first_px >= end) return;
+    int16_t run_start = columns.first_px;
     int16_t run_state = POINT_UNDEFINED;  // the state of the pixel taken last
-    int16_t col = 0;
-    while (col < job.width_px) {
+    int16_t col = columns.first_px;
+    while (col < end) {
         // The batch's points lie side by side on one row.
-        const int points = std::min<int>(batch.size_limit, job.width_px - col);
+        const int points = std::min<int>(batch.size_limit, end - col);
         const double* const xs = &at.x_of_column[size_t(col - at.left_px)];
         std::copy(xs, xs + points, batch.x.begin());
         std::fill_n(batch.y.begin(), points, row_y);
@@ -28,7 +30,7 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
         uint64_t samples = sample_point_calls;
         for (int i = 0; i < points; ++i, ++col) {
             if (poll_ends_plot(pass.polls)) {
-                if (col > 0) job.last = LastSample{true, static_cast<int16_t>(col - 1), row, run_state};
+                if (col > columns.first_px) job.last = LastSample{true, static_cast<int16_t>(col - 1), row, run_state};
                 fill_block(pass, run_state, Block{run_start, row, static_cast<int16_t>(col - 1), row});
                 return;
             }
@@ -42,7 +44,7 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
             }
         }
     }
-    const auto last_col = static_cast<int16_t>(job.width_px - 1);
+    const auto last_col = static_cast<int16_t>(end - 1);
     job.last = LastSample{true, last_col, row, run_state};
     fill_block(pass, run_state, Block{run_start, row, last_col, row});
 }

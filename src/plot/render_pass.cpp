@@ -30,6 +30,7 @@ Block clipped(const RenderJob& job, Block b) {
 }
 
 bool poll_input_timed(PollTimer& polls) {
+    if (!polls.active) return false;
     if (poll_ends_plot(polls)) return true;
     polls.last_poll_ms = polls.last_read_ms = pc::clock_ms(pc::machine());
     polls.samples_per_read = polls.samples_to_read = 1;

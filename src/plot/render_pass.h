@@ -51,6 +51,13 @@ struct PointBatch {
     int size_limit = FIRST_BATCH_POINTS;  // grows and shrinks with their cost
 };
 
+// The columns [first_px, end_px) of a row that a pass renders; first_px
+// starts a top-level block.
+struct ColumnSpan {
+    int16_t first_px = 0;
+    int16_t end_px = 0;
+};
+
 // An inclusive pixel block.
 struct Block {
     int16_t left = 0;
@@ -70,9 +77,11 @@ struct Corners {
 // The block cut down to the job's screen.
 Block clipped(const RenderJob& job, Block b);
 
-// Polls the input; true when a key or click ends the plot. Inline, as the
-// other small steps below: at 1 x 1 they run for every pixel.
+// Polls the input; true when a key or click ends the plot. A pass that does
+// not poll (render_blocks) never ends. Inline, as the other small steps
+// below: at 1 x 1 they run for every pixel.
 inline bool poll_ends_plot(PollTimer& polls) {
+    if (!polls.active) return false;
     int16_t mouse_x = 0;
     int16_t mouse_y = 0;
     polls.stopped = poll_input(&mouse_x, &mouse_y) != 0;
@@ -129,12 +138,12 @@ void for_each_quarter(const RenderPass& pass, const Block& b, RenderQuarter rend
 // (block_renderer.cpp); one row of top-level blocks with their corners
 // batched; at 1 x 1 one row of pixels batched and filled run by run
 // (pixel_row_renderer.cpp); in the exact mode a block proven or split, and
-// one row of top-level blocks (exact_renderer.cpp). The rows poll before
-// each top-level block.
+// one row of top-level blocks (exact_renderer.cpp). The rows cover the span's
+// columns and poll before each top-level block when the pass polls.
 void render_split(RenderPass& pass, Block b, int16_t known_corner, int16_t known_state);
-void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row);
-void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row);
+void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns);
+void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns);
 void render_exact(RenderPass& pass, Block b);
-void render_exact_row(RenderPass& pass, int16_t row);
+void render_exact_row(RenderPass& pass, int16_t row, ColumnSpan columns);
 
 }  // namespace render_internal

@@ -57,20 +57,37 @@ void render_block(RenderJob& job, int16_t left, int16_t top, int16_t right, int1
         render_split(pass, b, known_corner, known_state);
 }
 
+namespace {
+
+// The rows of top-level blocks from row top to bottom over the span's
+// columns, each to the renderer of the job's mode, until the pass stops.
+void render_rows(RenderPass& pass, int16_t top, int16_t bottom, ColumnSpan columns) {
+    const RenderJob& job = pass.job;
+    PointBatch batch;
+    const int16_t end_row = std::min<int16_t>(static_cast<int16_t>(bottom + 1), job.height_px);
+    for (int16_t row = top; row < end_row && !pass.polls.stopped;
+         row = static_cast<int16_t>(row + job.block_height_px)) {
+        if (job.exact) {
+            render_exact_row(pass, row, columns);
+        } else if (job.block_width_px == 1 && job.block_height_px == 1) {
+            render_pixel_row(pass, batch, row, columns);
+        } else {
+            render_block_row(pass, batch, row, columns);
+        }
+    }
+}
+
+}  // namespace
+
+void render_blocks(RenderJob& job, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    RenderPass pass{job};
+    render_rows(pass, top, bottom, ColumnSpan{left, static_cast<int16_t>(right + 1)});
+}
+
 void plot_relation(RenderJob& job) {
     RenderPass pass{job};
     pass.polls.active = true;
-    PointBatch batch;
-    for (int16_t row = 0; row < job.height_px && !pass.polls.stopped;
-         row = static_cast<int16_t>(row + job.block_height_px)) {
-        if (job.exact) {
-            render_exact_row(pass, row);
-        } else if (job.block_width_px == 1 && job.block_height_px == 1) {
-            render_pixel_row(pass, batch, row);
-        } else {
-            render_block_row(pass, batch, row);
-        }
-    }
+    render_rows(pass, 0, static_cast<int16_t>(job.height_px - 1), ColumnSpan{0, job.width_px});
     // The axis variables end as point-by-point sampling leaves them.
     if (job.last.taken) {
         const PixelCoordinates& at = job.coordinates;
