@@ -64,12 +64,13 @@ int16_t sample(RenderPass& pass, int16_t px, int16_t py) {
 }
 
 void evaluate_batch(const RenderJob& job, PointBatch& batch) {
-    const uint32_t start_ms = pc::clock_ms(pc::machine());
+    const uint32_t start_ms = batch.paced ? pc::clock_ms(pc::machine()) : 0;
     evaluate_relation_batch(*job.code, job.variables, job.horizontal_variable, job.vertical_variable,
                             batch.x.data(), batch.y.data(), batch.count, batch.value.data(),
                             batch.undefined.data());
     for (int i = 0; i < batch.count; ++i)
         batch.state[size_t(i)] = state_of(batch.value[size_t(i)], batch.undefined[size_t(i)] != 0);
+    if (!batch.paced) return;
     const uint32_t spent_ms = pc::clock_ms(pc::machine()) - start_ms;
     batch.size_limit = spent_ms == 0 ? std::min(batch.size_limit * 2, MAX_BATCH_POINTS) : 1;
 }

@@ -10,6 +10,7 @@
 #include "plot/render_job.h"
 
 #include <array>
+#include <vector>
 #include <cstdint>
 
 namespace render_internal {
@@ -49,6 +50,7 @@ struct PointBatch {
     std::array<uint8_t, MAX_BATCH_POINTS> undefined{};
     std::array<int16_t, MAX_BATCH_POINTS> state{};
     int size_limit = FIRST_BATCH_POINTS;  // grows and shrinks with their cost
+    bool paced = true;  // false in a pass that never polls: always the largest batches
 };
 
 // The columns [first_px, end_px) of a row that a pass renders; first_px
@@ -101,8 +103,8 @@ inline int16_t state_of(double value, bool undefined) {
     const int16_t state = value > 0.0 ? POINT_TRUE : POINT_FALSE;
     return undefined ? POINT_UNDEFINED : state;
 }
-// Evaluates the gathered points into batch.state; the batch size adapts to
-// how long this took on the machine's clock.
+// Evaluates the gathered points into batch.state; the size of a paced
+// batch adapts to how long this took on the machine's clock.
 void evaluate_batch(const RenderJob& job, PointBatch& batch);
 
 // Fills the block with the texture of state; undefined blocks stay as they are.
@@ -115,6 +117,15 @@ inline void fill_block(RenderPass& pass, int16_t state, const Block& b) {
     }
     rectangle(RECT_FILL, b.left, b.top, b.right, b.bottom);
 }
+
+// One step of the exact renderer's walk of a block: a proven block filled
+// with its state, or a pixel sampled (its state filled in from a batch).
+struct ExactStep {
+    Block block{};
+    bool sampled = false;
+    int16_t state = POINT_FALSE;
+};
+using ExactSteps = std::vector<ExactStep>;
 
 // The non-empty quarters of a block split at the floor of its middle, in
 // the order they are rendered, each with the corner it shares with the
@@ -138,12 +149,13 @@ void for_each_quarter(const RenderPass& pass, const Block& b, RenderQuarter rend
 // (block_renderer.cpp); one row of top-level blocks with their corners
 // batched; at 1 x 1 one row of pixels batched and filled run by run
 // (pixel_row_renderer.cpp); in the exact mode a block proven or split, and
-// one row of top-level blocks (exact_renderer.cpp). The rows cover the span's
-// columns and poll before each top-level block when the pass polls.
+// the rows of top-level blocks from top to bottom (exact_renderer.cpp). The
+// rows cover the span's columns and poll before each top-level block when
+// the pass polls.
 void render_split(RenderPass& pass, Block b, int16_t known_corner, int16_t known_state);
 void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns);
 void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns);
-void render_exact(RenderPass& pass, Block b);
-void render_exact_row(RenderPass& pass, int16_t row, ColumnSpan columns);
+void render_exact(RenderPass& pass, PointBatch& batch, ExactSteps& steps, Block b);
+void render_exact_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns);
 
 }  // namespace render_internal

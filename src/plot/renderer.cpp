@@ -46,15 +46,32 @@ int16_t sample_point(RenderJob& job, int16_t px, int16_t py) {
     return state_of(result.value, result.undefined);
 }
 
+namespace {
+
+// The axis variables as point-by-point sampling leaves them: at the last
+// pixel sampled. Batches evaluate without writing them.
+void leave_last_sample(RenderJob& job) {
+    if (!job.last.taken) return;
+    const PixelCoordinates& at = job.coordinates;
+    job.variables[job.horizontal_variable].value = at.x_of_column[size_t(job.last.px - at.left_px)];
+    job.variables[job.vertical_variable].value = at.y_of_row[size_t(job.last.py - at.top_px)];
+}
+
+}  // namespace
+
 void render_block(RenderJob& job, int16_t left, int16_t top, int16_t right, int16_t bottom,
                   int16_t known_corner, int16_t known_state) {
     RenderPass pass{job};
     const Block b{left, top, right, bottom};
     // Proofs need no known corner; they need the block's coordinates only.
-    if (job.exact)
-        render_exact(pass, b);
-    else
+    if (job.exact) {
+        PointBatch batch;
+        ExactSteps steps;
+        render_exact(pass, batch, steps, b);
+        leave_last_sample(job);
+    } else {
         render_split(pass, b, known_corner, known_state);
+    }
 }
 
 namespace {
@@ -64,12 +81,19 @@ namespace {
 void render_rows(RenderPass& pass, int16_t top, int16_t bottom, ColumnSpan columns) {
     const RenderJob& job = pass.job;
     PointBatch batch;
+    if (!pass.polls.active) {
+        // Nothing waits on a poll: batches as large as they come.
+        batch.size_limit = MAX_BATCH_POINTS;
+        batch.paced = false;
+    }
+    if (job.exact) {
+        render_exact_rows(pass, batch, top, bottom, columns);
+        return;
+    }
     const int16_t end_row = std::min<int16_t>(static_cast<int16_t>(bottom + 1), job.height_px);
     for (int16_t row = top; row < end_row && !pass.polls.stopped;
          row = static_cast<int16_t>(row + job.block_height_px)) {
-        if (job.exact) {
-            render_exact_row(pass, row, columns);
-        } else if (job.block_width_px == 1 && job.block_height_px == 1) {
+        if (job.block_width_px == 1 && job.block_height_px == 1) {
             render_pixel_row(pass, batch, row, columns);
         } else {
             render_block_row(pass, batch, row, columns);
@@ -82,16 +106,12 @@ void render_rows(RenderPass& pass, int16_t top, int16_t bottom, ColumnSpan colum
 void render_blocks(RenderJob& job, int16_t left, int16_t top, int16_t right, int16_t bottom) {
     RenderPass pass{job};
     render_rows(pass, top, bottom, ColumnSpan{left, static_cast<int16_t>(right + 1)});
+    leave_last_sample(job);
 }
 
 void plot_relation(RenderJob& job) {
     RenderPass pass{job};
     pass.polls.active = true;
     render_rows(pass, 0, static_cast<int16_t>(job.height_px - 1), ColumnSpan{0, job.width_px});
-    // The axis variables end as point-by-point sampling leaves them.
-    if (job.last.taken) {
-        const PixelCoordinates& at = job.coordinates;
-        job.variables[job.horizontal_variable].value = at.x_of_column[size_t(job.last.px - at.left_px)];
-        job.variables[job.vertical_variable].value = at.y_of_row[size_t(job.last.py - at.top_px)];
-    }
+    leave_last_sample(job);
 }
