@@ -20,11 +20,8 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSp
     while (col < end) {
         // The batch's points lie side by side on one row.
         const int points = std::min<int>(batch.size_limit, end - col);
-        const double* const xs = &at.x_of_column[size_t(col - at.left_px)];
-        std::copy(xs, xs + points, batch.x.begin());
-        std::fill_n(batch.y.begin(), points, row_y);
         batch.count = points;
-        evaluate_batch(job, batch);
+        evaluate_row_batch(job, batch, col, row_y);
         // Counted before each poll, as sample_point would have counted it, and
         // stored rather than incremented so the loop keeps it in a register.
         uint64_t samples = sample_point_calls;

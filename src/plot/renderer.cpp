@@ -34,6 +34,11 @@ RenderJob render_job_of(const RelationSettings& relation, const RelationCode& co
     job.width_px = config.pixels_across;
     job.height_px = config.pixels_down;
     job.coordinates = pixel_coordinates(job.width_px, job.height_px);
+    if (!job.exact && job.block_width_px == 1 && job.block_height_px == 1) {
+        job.rows = std::make_shared<const RowSplit>(split_for_rows(code, job.variables, job.horizontal_variable,
+                                                                   job.vertical_variable,
+                                                                   job.coordinates.x_of_column.data(), job.width_px));
+    }
     return job;
 }
 
