@@ -201,16 +201,17 @@ void evaluate_relation_row(const RelationCode& code, const RowSplit& split, cons
         row_by_whole_code(code, split, variables, horizontal, vertical, first_column, y, count, values, undefined);
         return;
     }
-    // The parts worked out once per row become the constants of this row's steps.
-    PreparedStep row_steps[RELATION_CODE_CELLS];
+    // The parts worked out once per row become the constants of this row's
+    // steps (a copy kept per thread, so that a row allocates nothing).
+    static thread_local std::vector<PreparedStep> row_steps;
     const PreparedStep* steps = split.steps.data();
     if (!split.row_parts.empty()) {
-        std::copy(split.steps.begin(), split.steps.end(), row_steps);
+        row_steps.assign(split.steps.begin(), split.steps.end());
         Variable local[MAX_VARIABLES];
         std::copy(variables, variables + MAX_VARIABLES, local);
         local[vertical].value = y;
         for (const RowPart& part : split.row_parts) row_steps[part.step].constant = evaluate_point(part.code, local).value;
-        steps = row_steps;
+        steps = row_steps.data();
     }
     LaneVariables lv;
     repeat_variables(lv, code.prepared.variables_read, variables, horizontal, vertical);

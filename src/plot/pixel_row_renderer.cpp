@@ -22,17 +22,21 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSp
         const int points = std::min<int>(batch.size_limit, end - col);
         batch.count = points;
         evaluate_row_batch(job, batch, col, row_y);
-        // Counted before each poll, as sample_point would have counted it, and
-        // stored rather than incremented so the loop keeps it in a register.
+        // Counted in a register and stored before each poll, as sample_point
+        // would have counted it (a pass that does not poll stores it once).
         uint64_t samples = sample_point_calls;
         for (int i = 0; i < points; ++i, ++col) {
-            if (poll_ends_plot(pass.polls)) {
-                if (col > columns.first_px) job.last = LastSample{true, static_cast<int16_t>(col - 1), row, run_state};
-                fill_block(pass, run_state, Block{run_start, row, static_cast<int16_t>(col - 1), row});
-                return;
+            if (pass.polls.active) {
+                sample_point_calls = samples;
+                if (poll_ends_plot(pass.polls)) {
+                    if (col > columns.first_px)
+                        job.last = LastSample{true, static_cast<int16_t>(col - 1), row, run_state};
+                    fill_block(pass, run_state, Block{run_start, row, static_cast<int16_t>(col - 1), row});
+                    return;
+                }
             }
-            sample_point_calls = ++samples;
-            const int16_t state = batch.state[size_t(i)];
+            ++samples;
+            const int16_t state = state_of(batch.value[size_t(i)], batch.undefined[size_t(i)] != 0);
             if (state != run_state) {
                 if (col > run_start)
                     fill_block(pass, run_state, Block{run_start, row, static_cast<int16_t>(col - 1), row});
@@ -40,6 +44,7 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSp
                 run_state = state;
             }
         }
+        sample_point_calls = samples;
     }
     const auto last_col = static_cast<int16_t>(end - 1);
     job.last = LastSample{true, last_col, row, run_state};

@@ -65,10 +65,8 @@ int16_t sample(RenderPass& pass, int16_t px, int16_t py) {
 
 namespace {
 
-// The states of the batch's values, and its next size when it is paced.
-void settle_batch(PointBatch& batch, uint32_t start_ms) {
-    for (int i = 0; i < batch.count; ++i)
-        batch.state[size_t(i)] = state_of(batch.value[size_t(i)], batch.undefined[size_t(i)] != 0);
+// The next size of a paced batch.
+void pace_batch(PointBatch& batch, uint32_t start_ms) {
     if (!batch.paced) return;
     const uint32_t spent_ms = pc::clock_ms(pc::machine()) - start_ms;
     batch.size_limit = spent_ms == 0 ? std::min(batch.size_limit * 2, MAX_BATCH_POINTS) : 1;
@@ -81,22 +79,26 @@ void evaluate_batch(const RenderJob& job, PointBatch& batch) {
     evaluate_relation_batch(*job.code, job.variables, job.horizontal_variable, job.vertical_variable,
                             batch.x.data(), batch.y.data(), batch.count, batch.value.data(),
                             batch.undefined.data());
-    settle_batch(batch, start_ms);
+    for (int i = 0; i < batch.count; ++i)
+        batch.state[size_t(i)] = state_of(batch.value[size_t(i)], batch.undefined[size_t(i)] != 0);
+    pace_batch(batch, start_ms);
 }
 
 void evaluate_row_batch(const RenderJob& job, PointBatch& batch, int16_t first_px, double y) {
-    if (!job.rows) {
+    const uint32_t start_ms = batch.paced ? pc::clock_ms(pc::machine()) : 0;
+    if (job.rows) {
+        evaluate_relation_row(*job.code, *job.rows, job.variables, job.horizontal_variable, job.vertical_variable,
+                              first_px - job.coordinates.left_px, y, batch.count, batch.value.data(),
+                              batch.undefined.data());
+    } else {
         const double* const xs = &job.coordinates.x_of_column[size_t(first_px - job.coordinates.left_px)];
         std::copy(xs, xs + batch.count, batch.x.begin());
         std::fill_n(batch.y.begin(), batch.count, y);
-        evaluate_batch(job, batch);
-        return;
+        evaluate_relation_batch(*job.code, job.variables, job.horizontal_variable, job.vertical_variable,
+                                batch.x.data(), batch.y.data(), batch.count, batch.value.data(),
+                                batch.undefined.data());
     }
-    const uint32_t start_ms = batch.paced ? pc::clock_ms(pc::machine()) : 0;
-    evaluate_relation_row(*job.code, *job.rows, job.variables, job.horizontal_variable, job.vertical_variable,
-                          first_px - job.coordinates.left_px, y, batch.count, batch.value.data(),
-                          batch.undefined.data());
-    settle_batch(batch, start_ms);
+    pace_batch(batch, start_ms);
 }
 
 }  // namespace render_internal

@@ -106,9 +106,9 @@ inline int16_t state_of(double value, bool undefined) {
 // Evaluates the gathered points into batch.state; the size of a paced
 // batch adapts to how long this took on the machine's clock.
 void evaluate_batch(const RenderJob& job, PointBatch& batch);
-// The same for the batch.count pixels of the row at y from column first_px
-// on, through the job's row split when it has one (batch.x and batch.y are
-// not read).
+// The values and flags (not the states) of the batch.count pixels of the
+// row at y from column first_px on, through the job's row split when it
+// has one; paced as evaluate_batch.
 void evaluate_row_batch(const RenderJob& job, PointBatch& batch, int16_t first_px, double y);
 
 // Fills the block with the texture of state; undefined blocks stay as they are.
