@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -26,6 +26,10 @@ enum class Shape : uint8_t {
     RETURN_TOP,       // returns a value of the top
     RETURN_TWO,       // returns a value of the two top entries
 };
+
+// How many entries of the stack each shape takes, in Shape's order.
+constexpr size_t ENTRIES_TAKEN[] = {0, 0, 1, 1, 0, 2, 3, 1, 2};
+static_assert(std::size(ENTRIES_TAKEN) == size_t(Shape::RETURN_TWO) + 1);
 
 constexpr std::array<Shape, F_COUNT> SHAPE_OF_STEP = [] {
     std::array<Shape, F_COUNT> table{};
@@ -75,14 +79,15 @@ struct Part {
     uint8_t reads = 0;
 };
 
-// The code's steps followed through: the parts that feed a step reading both
-// axis variables (or the whole code, when its value does not read both) and
-// the index of the step that returns. False for a code that is not split.
+// The parts that feed a step reading both axis variables (or the whole code,
+// when its value does not read both) and the index of the step that returns.
 struct Analysis {
     std::vector<Part> parts;
     size_t last = 0;
 };
 
+// Follows the code's steps through into `out`; false for a code that is not
+// split (a stack word, a step of no known kind, a stack too short).
 bool analyse(const PreparedStep* steps, uint8_t horizontal, uint8_t vertical, Analysis& out) {
     const auto reads_of = [&](uint8_t variable) -> uint8_t {
         return uint8_t((variable == horizontal ? READS_HORIZONTAL : 0) | (variable == vertical ? READS_VERTICAL : 0));
@@ -109,10 +114,7 @@ bool analyse(const PreparedStep* steps, uint8_t horizontal, uint8_t vertical, An
         const PreparedStep& step = steps[s];
         if (step.op >= F_COUNT) return false;
         const Shape shape = SHAPE_OF_STEP[step.op];
-        const size_t needed = shape == Shape::ON_TOP || shape == Shape::TOP_WITH_VAR || shape == Shape::RETURN_TOP ? 1
-                              : shape == Shape::TWO_FROM_STACK || shape == Shape::RETURN_TWO                     ? 2
-                              : shape == Shape::THREE_FROM_STACK                                                 ? 3
-                                                                                                                 : 0;
+        const size_t needed = ENTRIES_TAKEN[size_t(shape)];
         if (stack.size() < needed) return false;
         switch (shape) {
         case Shape::OTHER: return false;
