@@ -150,14 +150,14 @@ void for_each_quarter(const RenderPass& pass, const Block& b, RenderQuarter rend
 }
 
 // The three renderers. A block with one corner known, split down to pixels
-// (block_renderer.cpp); one row of top-level blocks with their corners
-// batched; at 1 x 1 one row of pixels batched and filled run by run
+// (block_renderer.cpp); the rows of top-level blocks from top to bottom with
+// their corners batched, a batch running on into the next row; at 1 x 1 one row of pixels batched and filled run by run
 // (pixel_row_renderer.cpp); in the exact mode a block proven or split, and
 // the rows of top-level blocks from top to bottom (exact_renderer.cpp). The
 // rows cover the span's columns and poll before each top-level block when
 // the pass polls.
 void render_split(RenderPass& pass, Block b, int16_t known_corner, int16_t known_state);
-void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns);
+void render_block_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns);
 void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns);
 void render_exact(RenderPass& pass, PointBatch& batch, ExactSteps& steps, Block b);
 void render_exact_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns);

@@ -93,16 +93,11 @@ void render_rows(RenderPass& pass, int16_t top, int16_t bottom, ColumnSpan colum
     }
     if (job.exact) {
         render_exact_rows(pass, batch, top, bottom, columns);
-        return;
-    }
-    const int16_t end_row = std::min<int16_t>(static_cast<int16_t>(bottom + 1), job.height_px);
-    for (int16_t row = top; row < end_row && !pass.polls.stopped;
-         row = static_cast<int16_t>(row + job.block_height_px)) {
-        if (job.block_width_px == 1 && job.block_height_px == 1) {
-            render_pixel_row(pass, batch, row, columns);
-        } else {
-            render_block_row(pass, batch, row, columns);
-        }
+    } else if (job.block_width_px != 1 || job.block_height_px != 1) {
+        render_block_rows(pass, batch, top, bottom, columns);
+    } else {
+        const int16_t end_row = std::min<int16_t>(static_cast<int16_t>(bottom + 1), job.height_px);
+        for (int16_t row = top; row < end_row && !pass.polls.stopped; ++row) render_pixel_row(pass, batch, row, columns);
     }
 }
 
