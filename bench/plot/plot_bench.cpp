@@ -3,7 +3,10 @@
 // it makes as a fraction of the screen's pixels, and its time against a full
 // grid (the same evaluator sampling every pixel once, no subdivision)
 // measured in the same run, once point by point and once in batches of a row.
-// Also one zoom redraw: clear, axes, plot.
+// Also one zoom redraw: clear, axes, plot. And curves of equations: a set of
+// equations plotted at 1 x 1 with FLAG_CURVES, and with FLAG_EXACT too at
+// 16 x 12, each against the plain 1 x 1 plot of the same text measured in
+// the same run.
 //
 // The machine runs with no front end: the host hooks do nothing and every
 // poll finds no input.
@@ -36,6 +39,14 @@ constexpr std::array<Relation, 5> RELATIONS{{
     {"and_or", "(x^2 + y^2 < 25 and y > 0) or x < -5"},
 }};
 
+constexpr std::array<Relation, 5> EQUATIONS{{
+    {"circle", "x^2 + y^2 = 16"},
+    {"hyperbola", "x*y = 3"},
+    {"sine", "sin(x) = y"},
+    {"tangent_zeros", "tan(x) = 0"},
+    {"half_circle", "(x^2 + y^2 = 9) and (x > 0)"},
+}};
+
 constexpr int16_t BENCH_MODE = 17;
 constexpr int16_t WIDTH_PX = 640;
 constexpr int16_t HEIGHT_PX = 480;
@@ -54,13 +65,15 @@ void start_machine() {
 
 // The working settings for one relation over the default area, compiled and
 // with the window mapping set.
-bool prepare(size_t relation, uint8_t horizontal_resolution, uint8_t vertical_resolution) {
+bool prepare_text(const char* text, uint8_t horizontal_resolution, uint8_t vertical_resolution,
+                  uint16_t flags = FLAG_SHOW_AXIS) {
     start_machine();
     settings = RelationSettings{};
     reset_plot_area(settings);
     settings.horizontal_resolution = horizontal_resolution;
     settings.vertical_resolution = vertical_resolution;
-    std::snprintf(settings.function_text, sizeof settings.function_text, "%s", RELATIONS[relation].text);
+    settings.flags = flags;
+    std::snprintf(settings.function_text, sizeof settings.function_text, "%s", text);
     if (parse_algebraic(settings.function_text, relation_code, settings.variables, settings.variable_count) ==
         nullptr) {
         return false;
@@ -72,6 +85,10 @@ bool prepare(size_t relation, uint8_t horizontal_resolution, uint8_t vertical_re
     clear_screen(CLEAR_SCREEN);
     draw_axes();
     return true;
+}
+
+bool prepare(size_t relation, uint8_t horizontal_resolution, uint8_t vertical_resolution) {
+    return prepare_text(RELATIONS[relation].text, horizontal_resolution, vertical_resolution);
 }
 
 // The window coordinates of every column and every row: x depends on the
@@ -203,6 +220,48 @@ void BM_zoom_redraw(benchmark::State& state) {
     state.SetLabel("circle 16x12, default area");
 }
 
+// The fastest of a few plain 1 x 1 plots of an equation, once per equation.
+double plain_plot_seconds(size_t equation) {
+    static std::array<double, EQUATIONS.size()> seconds{};
+    if (seconds[equation] == 0.0) {
+        if (!prepare_text(EQUATIONS[equation].text, 1, 1)) return 0.0;
+        double best = 1e30;
+        for (int run = 0; run < BASELINE_RUNS; ++run) {
+            const auto start = Clock::now();
+            plot_relation();
+            best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        seconds[equation] = best;
+    }
+    return seconds[equation];
+}
+
+// range(1): 0 the plain plot at 1 x 1, 1 the curves at 1 x 1, 2 the curves
+// with the exact mode at 16 x 12.
+void BM_curves(benchmark::State& state) {
+    const auto equation = static_cast<size_t>(state.range(0));
+    const auto mode = state.range(1);
+    const double plain = plain_plot_seconds(equation);
+    const uint8_t resolution_x = mode == 2 ? 16 : 1;
+    const uint8_t resolution_y = mode == 2 ? 12 : 1;
+    const uint16_t flags = mode == 0 ? 0 : mode == 1 ? FLAG_CURVES : uint16_t(FLAG_CURVES | FLAG_EXACT);
+    if (plain == 0.0 || !prepare_text(EQUATIONS[equation].text, resolution_x, resolution_y, flags)) {
+        state.SkipWithError("relation does not compile");
+        return;
+    }
+    const auto start = Clock::now();
+    for (auto _ : state) plot_relation();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    static const char* const MODES[] = {"plain 1x1", "curves 1x1", "curves exact 16x12"};
+    state.SetLabel(std::string(EQUATIONS[equation].name) + " " + MODES[mode]);
+    state.counters["vs_plain_1x1"] = seconds / double(state.iterations()) / plain;
+}
+
+void equations_and_modes(benchmark::internal::Benchmark* b) {
+    for (int64_t e = 0; e < int64_t(EQUATIONS.size()); ++e)
+        for (int64_t mode = 0; mode < 3; ++mode) b->Args({e, mode});
+}
+
 void relations(benchmark::internal::Benchmark* b) {
     for (int64_t r = 0; r < int64_t(RELATIONS.size()); ++r) b->Arg(r);
 }
@@ -217,6 +276,7 @@ BENCHMARK(BM_full_grid)->Apply(relations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_batched_grid)->Apply(relations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_plot)->Apply(relations_and_resolutions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_zoom_redraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_curves)->Apply(equations_and_modes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

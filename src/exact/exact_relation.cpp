@@ -63,8 +63,15 @@ bool apply_stack(EnclosureStack& s, uint8_t code) {
 
 thread_local uint64_t enclosure_runs = 0;
 
-Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
-                           uint8_t horizontal_variable, uint8_t vertical_variable, const AxisBox& box) {
+namespace {
+
+// The walk, and with TRACK_JUMPS beside it whether each entry may jump on the
+// box (into *result_may_jump); only the curves of equations read that, and
+// the exact mode's proofs do not pay for it. Stack words do not move the
+// flags: there the result is given up as anything.
+template <bool TRACK_JUMPS>
+Enclosure walk(const RelationCode& code, const Variable* variables, uint8_t horizontal_variable,
+               uint8_t vertical_variable, const AxisBox& box, bool* result_may_jump) {
     ++enclosure_runs;
     if (std::isnan(box.x_lo) || std::isnan(box.x_hi) || std::isnan(box.y_lo) || std::isnan(box.y_hi))
         return anything();
@@ -76,12 +83,14 @@ Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
     EnclosureStack s;
     Enclosure* e = s.entries;
     int& depth = s.depth;
+    [[maybe_unused]] bool jumps[TRACK_JUMPS ? EVAL_STACK_SIZE : 1];
     for (const CodeCell* cell = code.cells; cell < code.cells + RELATION_CODE_CELLS; ++cell) {
         if (cell->opcode == OP_END) break;
         switch (cell->opcode) {
         case OP_CONST:
         case OP_VAR:
             if (depth >= EVAL_STACK_SIZE) return anything();
+            if constexpr (TRACK_JUMPS) jumps[depth] = false;
             if (cell->opcode == OP_CONST) {
                 e[depth++] = point(cell->constant);
             } else {
@@ -91,26 +100,61 @@ Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
             break;
         case OP_UNARY:
             if (depth < 1) return anything();
-            e[depth - 1] = enclose_unary(cell->operator_code, e[depth - 1]);
+            if constexpr (TRACK_JUMPS) {
+                const Enclosure a = e[depth - 1];
+                e[depth - 1] = enclose_unary(cell->operator_code, a);
+                jumps[depth - 1] = may_jump(cell->operator_code, a, jumps[depth - 1], a, false, e[depth - 1]);
+            } else {
+                e[depth - 1] = enclose_unary(cell->operator_code, e[depth - 1]);
+            }
             break;
         case OP_BINARY:
             if (depth < 2) return anything();
             --depth;
-            e[depth - 1] = enclose_binary(cell->operator_code, e[depth - 1], e[depth]);
+            if constexpr (TRACK_JUMPS) {
+                const Enclosure r = enclose_binary(cell->operator_code, e[depth - 1], e[depth]);
+                jumps[depth - 1] =
+                    may_jump(cell->operator_code, e[depth - 1], jumps[depth - 1], e[depth], jumps[depth], r);
+                e[depth - 1] = r;
+            } else {
+                e[depth - 1] = enclose_binary(cell->operator_code, e[depth - 1], e[depth]);
+            }
             break;
         case OP_TERNARY:
             if (depth < 3) return anything();
             depth -= 2;
-            e[depth - 1] = enclose_if(e[depth - 1], e[depth], e[depth + 1]);
+            if constexpr (TRACK_JUMPS) {
+                const Enclosure r = enclose_if(e[depth - 1], e[depth], e[depth + 1]);
+                jumps[depth - 1] = if_may_jump(e[depth - 1], jumps[depth], jumps[depth + 1], r);
+                e[depth - 1] = r;
+            } else {
+                e[depth - 1] = enclose_if(e[depth - 1], e[depth], e[depth + 1]);
+            }
             break;
         case OP_STACK:
-            if (!apply_stack(s, cell->operator_code)) return anything();
+            if (TRACK_JUMPS || !apply_stack(s, cell->operator_code)) return anything();
             break;
         default:
             return anything();
         }
     }
+    if constexpr (TRACK_JUMPS) *result_may_jump = depth < 1 || jumps[0];
     return depth >= 1 ? e[0] : anything();
+}
+
+}  // namespace
+
+Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
+                           uint8_t horizontal_variable, uint8_t vertical_variable, const AxisBox& box) {
+    return walk<false>(code, variables, horizontal_variable, vertical_variable, box, nullptr);
+}
+
+Continuity enclose_continuity(const RelationCode& code, const Variable* variables,
+                              uint8_t horizontal_variable, uint8_t vertical_variable, const AxisBox& box) {
+    Continuity c;
+    c.may_jump = true;
+    c.range = walk<true>(code, variables, horizontal_variable, vertical_variable, box, &c.may_jump);
+    return c;
 }
 
 int16_t proven_state(const Enclosure& result) {

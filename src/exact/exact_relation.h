@@ -40,6 +40,14 @@ extern thread_local uint64_t enclosure_runs;
 // renderer does), the other variables at their values.
 Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
                            uint8_t horizontal_variable, uint8_t vertical_variable, const AxisBox& box);
+// The same, and whether the result may be discontinuous somewhere on the box
+// (operator_enclosures.h, may_jump); code with stack words always may.
+struct Continuity {
+    Enclosure range{};
+    bool may_jump = true;
+};
+Continuity enclose_continuity(const RelationCode& code, const Variable* variables,
+                              uint8_t horizontal_variable, uint8_t vertical_variable, const AxisBox& box);
 
 // BLOCK_TRUE when every result is defined and greater than zero, BLOCK_FALSE
 // when every one is defined and not, BLOCK_UNDEFINED when none is defined,

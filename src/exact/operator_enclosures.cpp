@@ -558,3 +558,68 @@ Enclosure enclose_if(const Enclosure& condition, const Enclosure& if_true, const
     if (t.may_be_false) r = unite(r, if_false);
     return r;
 }
+
+namespace {
+
+// How an operator may jump on a box where its operands are continuous and
+// defined throughout.
+enum class JumpRule : uint8_t {
+    NEVER,       // continuous wherever it is defined
+    STEPS,       // a step function or a truth value: jumps unless constant
+    FRACTION,    // jumps where the integer part changes
+    TANGENT,     // jumps at a pole of tan
+    ANGLE,       // atan2 jumps across the cut along the negative a axis
+    POWER,       // at a zero base the powers of 0 jump to 1
+    ORDER,       // a Bessel function of an order that changes
+};
+
+constexpr std::array<JumpRule, 256> JUMP_RULES = [] {
+    std::array<JumpRule, 256> rules{};
+    for (const uint8_t code :
+         {OPC_ROUND, OPC_CEIL, OPC_FLOOR, OPC_INT, OPC_SIGN, OPC_FACT, OPC_ISREAL, OPC_NOT, OPC_MOD, OPC_COMB,
+          OPC_PERM, OPC_LT, OPC_GT, OPC_LE, OPC_GE, OPC_EQ, OPC_NE, OPC_AND, OPC_OR, OPC_XOR})
+        rules[code] = JumpRule::STEPS;
+    rules[OPC_FRAC] = JumpRule::FRACTION;
+    rules[OPC_TAN] = JumpRule::TANGENT;
+    rules[OPC_COT] = JumpRule::TANGENT;
+    rules[OPC_ATAN2] = JumpRule::ANGLE;
+    rules[OPC_POW] = JumpRule::POWER;
+    rules[OPC_JN] = JumpRule::ORDER;
+    rules[OPC_YN] = JumpRule::ORDER;
+    return rules;
+}();
+
+bool one_value_throughout(const Enclosure& r) { return r.defined && !r.undefined && r.lo == r.hi; }
+
+bool rule_may_jump(JumpRule rule, const Enclosure& a, const Enclosure& b) {
+    switch (rule) {
+    case JumpRule::NEVER: return false;
+    case JumpRule::STEPS: return true;
+    case JumpRule::FRACTION: return !finite_bounds(a) || std::trunc(a.lo) != std::trunc(a.hi);
+    case JumpRule::TANGENT:
+        return !finite_bounds(a) || a.hi - a.lo >= 3.0 ||
+               std::max(std::fabs(a.lo), std::fabs(a.hi)) > LARGEST_PERIODIC_ARGUMENT ||
+               may_hold_multiple(a.lo, a.hi, HALF_PI, CONST_PI);
+    case JumpRule::ANGLE: return a.lo <= 0.0 && b.lo <= 0.0 && b.hi >= 0.0;
+    case JumpRule::POWER: return a.lo <= 0.0 && a.hi >= 0.0 && b.lo <= 0.0 && !(b.lo == 0.0 && b.hi == 0.0);
+    case JumpRule::ORDER: return std::trunc(a.lo) != std::trunc(a.hi);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool may_jump(uint8_t code, const Enclosure& a, bool a_jumps, const Enclosure& b, bool b_jumps,
+              const Enclosure& r) {
+    if (one_value_throughout(r)) return false;
+    if (a_jumps || b_jumps || a.undefined || b.undefined || r.undefined || !a.defined || !b.defined)
+        return true;
+    return rule_may_jump(JUMP_RULES[code], a, b);
+}
+
+bool if_may_jump(const Enclosure& condition, bool true_jumps, bool false_jumps, const Enclosure& r) {
+    if (one_value_throughout(r)) return false;
+    const Truth t = truth_of(condition);
+    if (r.undefined || (t.may_be_true && t.may_be_false)) return true;
+    return t.may_be_true ? true_jumps : false_jumps;
+}

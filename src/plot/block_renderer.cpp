@@ -80,6 +80,16 @@ void render_split(RenderPass& pass, Block b, int16_t known_corner, int16_t known
     render_corners(pass, b, c);
 }
 
+void render_sampled_block_row(RenderPass& pass, int16_t row, ColumnSpan columns) {
+    const RenderJob& job = pass.job;
+    const int16_t end = std::min(columns.end_px, job.width_px);
+    for (int16_t col = columns.first_px; col < end; col = static_cast<int16_t>(col + job.block_width_px)) {
+        if (poll_input_timed(pass.polls)) return;
+        render_split(pass, top_level_block(job, col, row), CORNER_NONE, POINT_FALSE);
+        if (pass.polls.stopped) return;
+    }
+}
+
 void render_block_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns) {
     RenderJob& job = pass.job;
     const int end_col = std::min(columns.end_px, job.width_px);

@@ -22,8 +22,14 @@ static_assert(BLOCK_TRUE == POINT_TRUE && BLOCK_FALSE == POINT_FALSE &&
               BLOCK_UNDEFINED == POINT_UNDEFINED);
 
 // The proven state of the block under the job's variables.
+// With curves of equations the box holds the pixels' squares: a square that
+// decides an = has a - b of both signs (or 0) at its corners, so a and b
+// overlap over the box and the enclosure of = already holds 1 (of <>, 0).
+// Where a - b excludes 0 over the box, no square decides, and the sample
+// points alone tell the block's state.
 int16_t proven_block_state(const RenderJob& job, const Block& b) {
-    const AxisBox box = pixel_block_box(job.coordinates, b.left, b.top, b.right, b.bottom);
+    const AxisBox box = job.curves ? squares_box(*job.curves, b.left, b.top, b.right, b.bottom)
+                                   : pixel_block_box(job.coordinates, b.left, b.top, b.right, b.bottom);
     return proven_state(
         enclose_relation(*job.code, job.variables, job.horizontal_variable, job.vertical_variable, box));
 }
@@ -78,18 +84,25 @@ void take_steps(RenderPass& pass, PointBatch& batch, ExactSteps& steps) {
             fill_block(pass, step.state, step.block);
             continue;
         }
-        if (k >= evaluated) evaluated = evaluate_samples(pass.job, batch, steps, k);
-        ++sample_point_calls;
-        pass.job.last = LastSample{true, step.block.left, step.block.top, step.state};
-        count_samples(pass.polls, 1);
+        int16_t state = POINT_FALSE;
+        if (pass.job.curves) {
+            // A pixel on a curve is decided by its square, from its own sample.
+            state = sample(pass, step.block.left, step.block.top);
+        } else {
+            if (k >= evaluated) evaluated = evaluate_samples(pass.job, batch, steps, k);
+            state = step.state;
+            ++sample_point_calls;
+            pass.job.last = LastSample{true, step.block.left, step.block.top, state};
+            count_samples(pass.polls, 1);
+        }
         if (pass.polls.stopped) break;
-        if (step.state == run_state && step.block.top == run.top && step.block.left == run.right + 1) {
+        if (state == run_state && step.block.top == run.top && step.block.left == run.right + 1) {
             run.right = step.block.right;
             continue;
         }
         fill_block(pass, run_state, run);
         run = step.block;
-        run_state = step.state;
+        run_state = state;
     }
     fill_block(pass, run_state, run);
 }

@@ -16,6 +16,7 @@
 #include "expr/relation_code.h"
 #include "expr/row_split.h"
 #include "expr/variables.h"
+#include "plot/curves.h"
 #include "plot/pixel_coordinates.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ struct RenderJob {
     uint8_t horizontal_variable = 0;
     uint8_t vertical_variable = 0;
     bool exact = false;                  // FLAG_EXACT: blocks filled only when proven
+    std::shared_ptr<const CurvesPlan> curves;  // FLAG_CURVES with an = to draw, else null
     int16_t block_width_px = 1;          // the resolutions, 0 taken as 1
     int16_t block_height_px = 1;
     int16_t width_px = 0;                // the screen, clipped to

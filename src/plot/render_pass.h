@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 #include <cstdint>
+#include <vector>
 
 namespace render_internal {
 
@@ -33,12 +34,29 @@ struct PollTimer {
     uint16_t samples_to_read = 1;
 };
 
+// The corner values of each comparison's a - b on the two corner rows above
+// and below one row of pixels (curves of equations at 1 x 1): comparison k's
+// upper row is rows[2k], its lower row rows[2k + 1].
+struct CornerRow {
+    std::vector<double> value;
+    std::vector<uint8_t> undefined;
+    // Of corners c and c + 1 together: CORNER_ bits of curves_renderer.cpp.
+    std::vector<uint8_t> pair_classes;
+};
+struct CurveCornerRows {
+    int upper_row = -2;  // the corner row above pixel row upper_row
+    std::vector<CornerRow> rows;
+    std::vector<double> ys;
+    std::vector<uint8_t> may_cross;  // of each pixel of the row: some comparison's corners cross
+};
+
 // One pass over the job: the fill mask set last (nothing else draws during a
 // pass, so a mask is set only on change) and the in-block polls.
 struct RenderPass {
     RenderJob& job;
     const uint8_t* fill_mask = nullptr;
     PollTimer polls{};
+    CurveCornerRows corner_rows{};
 };
 
 // Points gathered for one batch and their states.
@@ -161,5 +179,16 @@ void render_block_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t
 void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns);
 void render_exact(RenderPass& pass, PointBatch& batch, ExactSteps& steps, Block b);
 void render_exact_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns);
+// With curves of equations in blocks: each top-level block of the row over
+// the span sampled point by point, each sample deciding its square.
+void render_sampled_block_row(RenderPass& pass, int16_t row, ColumnSpan columns);
+
+// Curves of equations (curves_renderer.cpp). The state of pixel (px, py),
+// whose sample point gave `plain`, with each comparison also decided by the
+// pixel's square; the axis variables end at the sample point.
+int16_t curves_point_state(RenderJob& job, int16_t px, int16_t py, int16_t plain);
+// The same for the batch of `row` from column first_col on, its states
+// evaluated at the sample points, from the corner rows of the pass.
+void decide_row_by_squares(RenderPass& pass, int16_t row, int16_t first_col, PointBatch& batch);
 
 }  // namespace render_internal

@@ -6,7 +6,8 @@
 // top-level blocks goes to one of three renderers: blocks split into
 // quarters (block_renderer.cpp), at 1 x 1 rows of pixels
 // (pixel_row_renderer.cpp), with FLAG_EXACT proven blocks
-// (exact_renderer.cpp).
+// (exact_renderer.cpp); with FLAG_CURVES a pixel is decided by its square
+// too (curves_renderer.cpp).
 #include "plot/plot.h"
 
 #include "display/display.h"
@@ -34,7 +35,9 @@ RenderJob render_job_of(const RelationSettings& relation, const RelationCode& co
     job.width_px = config.pixels_across;
     job.height_px = config.pixels_down;
     job.coordinates = pixel_coordinates(job.width_px, job.height_px);
-    if (!job.exact && job.block_width_px == 1 && job.block_height_px == 1) {
+    if ((relation.flags & FLAG_CURVES) != 0) job.curves = curves_plan_of(code, job.coordinates);
+    // Curves decide their pixels from the sample points of whole batches.
+    if (!job.exact && !job.curves && job.block_width_px == 1 && job.block_height_px == 1) {
         job.rows = std::make_shared<const RowSplit>(split_for_rows(code, job.variables, job.horizontal_variable,
                                                                    job.vertical_variable,
                                                                    job.coordinates.x_of_column.data(), job.width_px));
@@ -48,7 +51,8 @@ int16_t sample_point(RenderJob& job, int16_t px, int16_t py) {
     job.variables[job.horizontal_variable].value = at.x_of_column[size_t(px - at.left_px)];
     job.variables[job.vertical_variable].value = at.y_of_row[size_t(py - at.top_px)];
     const PointValue result = evaluate_point(*job.code, job.variables);
-    return state_of(result.value, result.undefined);
+    const int16_t state = state_of(result.value, result.undefined);
+    return job.curves ? curves_point_state(job, px, py, state) : state;
 }
 
 namespace {
@@ -93,6 +97,10 @@ void render_rows(RenderPass& pass, int16_t top, int16_t bottom, ColumnSpan colum
     }
     if (job.exact) {
         render_exact_rows(pass, batch, top, bottom, columns);
+    } else if (job.curves && (job.block_width_px != 1 || job.block_height_px != 1)) {
+        for (int16_t row = top; row <= bottom && row < job.height_px && !pass.polls.stopped;
+             row = static_cast<int16_t>(row + job.block_height_px))
+            render_sampled_block_row(pass, row, columns);
     } else if (job.block_width_px != 1 || job.block_height_px != 1) {
         render_block_rows(pass, batch, top, bottom, columns);
     } else {

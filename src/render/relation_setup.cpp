@@ -130,6 +130,7 @@ int set_up_relation(const RenderOptions& options) {
     }
     if (options.rpn) set_flag(s.flags, FLAG_RPN, true);
     if (options.exact) set_flag(s.flags, FLAG_EXACT, true);
+    if (options.curves) set_flag(s.flags, FLAG_CURVES, true);
     if (options.axes) set_flag(s.flags, FLAG_SHOW_AXIS, *options.axes);
     if (options.grid) set_flag(s.flags, FLAG_GRID, *options.grid);
     if (options.area) s.area = *options.area;

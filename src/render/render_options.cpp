@@ -188,6 +188,10 @@ std::string take_exact(std::string_view, Reading& r) {
     r.options.exact = true;
     return {};
 }
+std::string take_curves(std::string_view, Reading& r) {
+    r.options.curves = true;
+    return {};
+}
 std::string take_axes(std::string_view, Reading& r) {
     r.axes = true;
     return {};
@@ -284,6 +288,7 @@ constexpr OptionRow OPTIONS[] = {
     {"--resolution", nullptr, "HxV", false, "blocks 1 to 255 pixels; default W/40 x H/40",
      take_resolution},
     {"--exact", nullptr, nullptr, false, "the exact mode (default: the file's flag)", take_exact},
+    {"--curves", nullptr, nullptr, false, "curves of equations (default: the file's flag)", take_curves},
     {"--axes", nullptr, nullptr, false, "axes (default: the file's flag, else on)", take_axes},
     {"--no-axes", nullptr, nullptr, false, "no axes, ticks or labels", take_no_axes},
     {"--grid", nullptr, nullptr, false, "a grid and axes (default: the file's, else off)",

@@ -73,6 +73,7 @@ struct RenderOptions {
     std::optional<PlotArea> area;              // unset: the file's, else the default area
     std::optional<BlockSize> resolution;       // unset: the file's, else size / 40
     bool exact = false;                        // false: the file's flag
+    bool curves = false;                       // false: the file's flag
     std::optional<bool> axes;                  // unset: the file's flag, else on
     std::optional<bool> grid;                  // unset: the file's flag, else off
     std::optional<AxisVariables> axis_variables;  // unset: the settings screen's rule

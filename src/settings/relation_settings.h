@@ -18,6 +18,8 @@ inline constexpr uint16_t FLAG_GRID = 0x0002;
 inline constexpr uint16_t FLAG_RPN = 0x0004;
 // Blocks are filled whole only when proven for every pixel (exact/).
 inline constexpr uint16_t FLAG_EXACT = 0x0008;
+// Each = (and <>) also holds on a pixel whose square holds a proven solution.
+inline constexpr uint16_t FLAG_CURVES = 0x0010;
 
 // The default resolutions are a fortieth of the screen's sides; a resolution
 // is a byte of the record.

@@ -47,7 +47,7 @@ constexpr ClickRegion CLICK_REGIONS[] = {
     region(4, 1, 40, SECTION_FUNCTION, ITEM_NOTATION, true),
     region(5, 1, 40, SECTION_FUNCTION, ITEM_FUNCTION_LINE, true),
     region(9, 1, 40, SECTION_STYLE, ITEM_UNCHANGED, false),
-    item_rows(10, 15, 1, 40, SECTION_STYLE),
+    item_rows(10, 16, 1, 40, SECTION_STYLE),
     // The bounds open their editors whatever the key, so they need no acting
     // code; the heading row opens y min or y max like the row of y.
     region(20, 1, 20, SECTION_AREA, ITEM_Y_MIN, false),

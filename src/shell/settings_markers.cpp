@@ -11,7 +11,7 @@
 namespace {
 
 constexpr TextCellPosition FUNCTION_MARKERS[] = {{4, 1}, {5, 1}};
-constexpr TextCellPosition STYLE_MARKERS[] = {{10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 1}};
+constexpr TextCellPosition STYLE_MARKERS[] = {{10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 1}, {16, 1}};
 constexpr TextCellPosition AREA_MARKERS[] = {{21, 1}, {22, 1}, {22, 21}, {23, 1}, {23, 21}};
 // Purge on row 4, then the variable of entry i on row 5 + i.
 constexpr TextCellPosition VARIABLE_MARKERS[] = {

@@ -63,7 +63,7 @@ constexpr void (*SCREEN_PAINTERS[])() = {
     paint_function_heading, paint_notation_box,      paint_function_line,
     paint_style_heading,    paint_horizontal_resolution, paint_vertical_resolution,
     paint_axis_box,         paint_grid_box,          paint_overlay_box,
-    paint_exact_box,
+    paint_exact_box,        paint_curves_box,
     paint_area_heading,     paint_reset_area,        paint_x_min,
     paint_x_max,            paint_y_min,             paint_y_max,
     paint_variables_heading, paint_purge_item,       paint_variable_list,
@@ -124,6 +124,8 @@ void paint_grid_box() {
 void paint_overlay_box() { write_box(14, overlay_graph != 0, "Overlay graph"); }
 
 void paint_exact_box() { write_box(15, (settings.flags & FLAG_EXACT) != 0, "Exact plot"); }
+
+void paint_curves_box() { write_box(16, (settings.flags & FLAG_CURVES) != 0, "Curves of equations"); }
 
 void paint_area_heading() { write_at(20, 5, "<F5> Plotting Area:"); }
 

@@ -41,6 +41,7 @@ void paint_axis_box();
 void paint_grid_box();
 void paint_overlay_box();
 void paint_exact_box();
+void paint_curves_box();
 void paint_area_heading();
 void paint_reset_area();
 void paint_x_min();

@@ -27,7 +27,7 @@ namespace {
 constexpr int16_t LEFT_BUTTON = 0;
 
 // Largest items of the sections, the variables' being the variable count.
-constexpr int16_t LARGEST_ITEMS[] = {ITEM_FUNCTION_LINE, ITEM_EXACT, ITEM_Y_MAX, 0, ITEM_QUIT};
+constexpr int16_t LARGEST_ITEMS[] = {ITEM_FUNCTION_LINE, ITEM_CURVES, ITEM_Y_MAX, 0, ITEM_QUIT};
 static_assert(std::size(LARGEST_ITEMS) == SECTION_COUNT);
 
 // Where the last left press was, as a text cell.

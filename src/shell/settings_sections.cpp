@@ -108,9 +108,15 @@ SectionStep handle_exact_box(SettingsScreenState& state) {
     return SectionStep::WAIT;
 }
 
+SectionStep handle_curves_box(SettingsScreenState& state) {
+    if (state.last_key == KEY_ACT) settings.flags ^= FLAG_CURVES;
+    paint_curves_box();
+    return SectionStep::WAIT;
+}
+
 constexpr ItemHandler STYLE_ITEMS[] = {handle_horizontal_resolution, handle_vertical_resolution,
                                        handle_axis_box, handle_grid_box, handle_overlay_box,
-                                       handle_exact_box};
+                                       handle_exact_box, handle_curves_box};
 
 // --- plotting area ----------------------------------------------------------------
 
@@ -174,7 +180,7 @@ constexpr SectionStep (*SECTION_HANDLERS[])(SettingsScreenState&, char*) = {
     handle_function, handle_style, handle_area, handle_variables, handle_commands,
 };
 static_assert(std::size(SECTION_HANDLERS) == SECTION_COUNT);
-static_assert(std::size(FUNCTION_ITEMS) == 2 && std::size(STYLE_ITEMS) == 6 && std::size(AREA_ITEMS) == 5);
+static_assert(std::size(FUNCTION_ITEMS) == 2 && std::size(STYLE_ITEMS) == 7 && std::size(AREA_ITEMS) == 5);
 
 }  // namespace
 

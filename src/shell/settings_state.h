@@ -29,6 +29,7 @@ inline constexpr int16_t ITEM_SHOW_AXIS = 2;
 inline constexpr int16_t ITEM_GRID = 3;
 inline constexpr int16_t ITEM_OVERLAY = 4;
 inline constexpr int16_t ITEM_EXACT = 5;
+inline constexpr int16_t ITEM_CURVES = 6;
 // Items of the area section.
 inline constexpr int16_t ITEM_RESET_AREA = 0;
 inline constexpr int16_t ITEM_X_MIN = 1;

@@ -65,12 +65,22 @@ TEST(SettingsClicks, CheckBoxesToggleWhereClicked) {
                                   "click left\n"
                                   "cell 15 20\n"
                                   "click left\n"
-                                  "snapshot boxes\n");
+                                  "snapshot boxes\n"
+                                  "cell 16 30\n"
+                                  "click left\n"
+                                  "snapshot curves\n"
+                                  "key Space\n"
+                                  "snapshot curves_off\n");
     // The grid is set but not shown while the axes are off
     EXPECT_EQ(text_at(run, "boxes", 12, 1, 14), " ( ) Show Axis");
     EXPECT_EQ(text_at(run, "boxes", 13, 1, 9), " ( ) Grid");
     EXPECT_EQ(text_at(run, "boxes", 14, 1, 18), " (X) Overlay graph");
     EXPECT_EQ(text_at(run, "boxes", 15, 1, 15), ">(X) Exact plot");
+    EXPECT_EQ(text_at(run, "boxes", 16, 1, 24), " ( ) Curves of equations");
+    // A click on the row below sets the curves, and Space on it clears them
+    EXPECT_EQ(text_at(run, "curves", 15, 1, 15), " (X) Exact plot");
+    EXPECT_EQ(text_at(run, "curves", 16, 1, 24), ">(X) Curves of equations");
+    EXPECT_EQ(text_at(run, "curves_off", 16, 1, 24), ">( ) Curves of equations");
 }
 
 TEST(SettingsClicks, PurgeIsDoneByItsItemNotByTheHeading) {

@@ -380,6 +380,10 @@ TEST_F(RendererTest, BlocksOfAnyRegionsDrawWhatThePlotDrawsWithoutPolling) {
         {"x*x + y*y < 16", 16, 12, 0},
         {"x^2 + y^2 < 16 or floor(x) = floor(y)", 16, 12, FLAG_EXACT},
         {"tan(x*y) > 1/y", 7, 5, FLAG_EXACT},
+        // curves of equations decide their squares in every mode
+        {"x^2 + y^2 = 16 or sin(x) = y", 1, 1, FLAG_CURVES},
+        {"sin(x) = y", 16, 12, FLAG_CURVES},
+        {"x*y = 1 or x = y^2", 16, 12, FLAG_EXACT | FLAG_CURVES},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

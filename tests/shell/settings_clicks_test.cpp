@@ -52,7 +52,8 @@ const ClickCase CLICK_CASES[] = {
     {13, 3, 0, true, SECTION_STYLE, ITEM_GRID, true},
     {14, 40, 0, true, SECTION_STYLE, ITEM_OVERLAY, true},
     {15, 2, 0, true, SECTION_STYLE, ITEM_EXACT, true},
-    {16, 2, 0, false, 0, 0, false},
+    {16, 39, 0, true, SECTION_STYLE, ITEM_CURVES, true},
+    {17, 2, 0, false, 0, 0, false},
     // The area: the heading opens y min (or y max on its right), the bounds
     // open their editors without the acting code.
     {20, 5, 0, true, SECTION_AREA, ITEM_Y_MIN, false},

@@ -38,7 +38,7 @@ TEST_F(SettingsScreenTest, FreshStartPaintsEveryLineAtItsPlace) {
         padded(" ( ) Grid"),
         padded(" ( ) Overlay graph"),
         padded(" ( ) Exact plot"),
-        padded(""),
+        padded(" ( ) Curves of equations"),
         padded(""),
         padded(""),
         padded(""),
@@ -78,17 +78,22 @@ TEST_F(SettingsScreenTest, CheckBoxesFollowTheirFlags) {
         const char* grid;
         const char* overlay_box;
         const char* exact_box;
+        const char* curves_box;
     };
     const Case cases[] = {
         {FLAG_SHOW_AXIS, 0, "( ) RPN notation", "(X) Show Axis", "( ) Grid", "( ) Overlay graph",
-         "( ) Exact plot"},
+         "( ) Exact plot", "( ) Curves of equations"},
         // The grid shows only with the axes on.
         {FLAG_GRID, 0, "( ) RPN notation", "( ) Show Axis", "( ) Grid", "( ) Overlay graph",
-         "( ) Exact plot"},
+         "( ) Exact plot", "( ) Curves of equations"},
         {FLAG_GRID | FLAG_SHOW_AXIS | FLAG_RPN, 1, "(X) RPN notation", "(X) Show Axis", "(X) Grid",
-         "(X) Overlay graph", "( ) Exact plot"},
+         "(X) Overlay graph", "( ) Exact plot", "( ) Curves of equations"},
         {FLAG_EXACT, 0, "( ) RPN notation", "( ) Show Axis", "( ) Grid", "( ) Overlay graph",
-         "(X) Exact plot"},
+         "(X) Exact plot", "( ) Curves of equations"},
+        {FLAG_CURVES, 0, "( ) RPN notation", "( ) Show Axis", "( ) Grid", "( ) Overlay graph",
+         "( ) Exact plot", "(X) Curves of equations"},
+        {FLAG_CURVES | FLAG_EXACT, 0, "( ) RPN notation", "( ) Show Axis", "( ) Grid", "( ) Overlay graph",
+         "(X) Exact plot", "(X) Curves of equations"},
     };
     for (const Case& c : cases) {
         settings.flags = c.flags;
@@ -98,11 +103,13 @@ TEST_F(SettingsScreenTest, CheckBoxesFollowTheirFlags) {
         paint_grid_box();
         paint_overlay_box();
         paint_exact_box();
+        paint_curves_box();
         EXPECT_EQ(cells(4, 2, 16), c.notation) << c.flags;
         EXPECT_EQ(cells(12, 2, 13), c.axis) << c.flags;
         EXPECT_EQ(cells(13, 2, 8), c.grid) << c.flags;
         EXPECT_EQ(cells(14, 2, 17), c.overlay_box) << c.flags;
         EXPECT_EQ(cells(15, 2, 14), c.exact_box) << c.flags;
+        EXPECT_EQ(cells(16, 2, 23), c.curves_box) << c.flags;
     }
 }
 

@@ -182,10 +182,14 @@ TEST_F(WindowTest, TheWindowCarriesTheCommittedIcon) {
     // Given the committed 64-pixel icon
     Capture committed;
     ASSERT_TRUE(read_rgba_png(std::string(VELMORA_SOURCE_DIR) + "/data/icons/velmora-64.png", &committed));
-    // When velmora's window is shown
+    const ProgramRun expected = run_headless("velmora", {}, "snapshot first\nkey Ctrl+Q\n");
+    // When velmora's window is shown, its first screen up (so the program
+    // reads the keys sent to it)
     const size_t v = start("velmora");
     const unsigned long w = window_of("velmora");
     ASSERT_NE(w, 0u);
+    TextCompare t;
+    ASSERT_TRUE(shows_text(w, expected.text_snapshot("first"), &t)) << describe(t);
     // Then the window manager finds that icon on it, pixel for pixel
     int w_px = 0, h_px = 0;
     std::vector<uint32_t> argb;
