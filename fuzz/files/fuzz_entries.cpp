@@ -1,12 +1,18 @@
 // The fuzz inputs go through the same entry as real files: the PCX reader on
-// an open stream, the relation record decoder on the bytes a retrieve reads.
+// an open stream; for a relation file, the whole Retrieve path: the record
+// decoded from the bytes a retrieve reads into the settings, the function
+// compiled as the settings screen compiles it, and a small area plotted as
+// the main loop plots it, as the file asks and with the exact flag flipped.
 
 #include "fuzz_entries.h"
 
 #include "display/display.h"
+#include "expr/expr.h"
 #include "files/pcx.h"
 #include "files/relation_file.h"
 #include "pc/machine.h"
+#include "plot/plot.h"
+#include "settings/relation_settings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +63,33 @@ int fuzz_pcx_input(const uint8_t* data, size_t size) {
     return 0;
 }
 
+namespace {
+
+// The plot of a retrieved record: small, so that every block size is cut
+// at the edges and each input plots quickly.
+constexpr int16_t PLOT_WIDTH_PX = 40;
+constexpr int16_t PLOT_HEIGHT_PX = 24;
+
+// The settings screen's compile: the parser of the notation flag, then the
+// axis variables brought into range.
+bool compile_settings() {
+    auto* parse = (settings.flags & FLAG_RPN) != 0 ? parse_rpn : parse_algebraic;
+    if (parse(settings.function_text, relation_code, settings.variables, settings.variable_count) == nullptr)
+        return false;
+    repair_axis_variables(settings);
+    return true;
+}
+
+// One pass of the main loop's plot on a memory surface.
+void plot_settings() {
+    require(set_memory_surface(PLOT_WIDTH_PX, PLOT_HEIGHT_PX) != 0);
+    normalise_plot_area(settings.area);
+    draw_axes();
+    if (area_is_plottable(settings.area)) plot_relation();
+}
+
+}  // namespace
+
 int fuzz_relation_file_input(const uint8_t* data, size_t size) {
     RelationSettings record;
     std::strcpy(record.function_text, "untouched");
@@ -74,5 +107,14 @@ int fuzz_relation_file_input(const uint8_t* data, size_t size) {
     RelationSettings again;
     require(decode_relation_record(image.data(), image.size(), &again) == RelationDecode::OK);
     require(encode_relation_record(again) == image);
+
+    // Retrieve takes the record as the settings; the plot follows a compile.
+    overlay_graph = 0;
+    for (const bool flip_exact : {false, true}) {
+        settings = record;
+        if (flip_exact) settings.flags ^= FLAG_EXACT;
+        if (!compile_settings()) return 0;
+        plot_settings();
+    }
     return 0;
 }

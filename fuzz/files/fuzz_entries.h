@@ -14,5 +14,7 @@
 int fuzz_pcx_input(const uint8_t* data, size_t size);
 
 // Decodes the bytes as a relation data file and checks the record's limits
-// and that a decoded record survives encoding. Returns 0 or aborts.
+// and that a decoded record survives encoding; then takes it as Retrieve
+// does, compiles it and plots a small area on a memory surface, as the file
+// asks and with the exact flag flipped. Returns 0 or aborts.
 int fuzz_relation_file_input(const uint8_t* data, size_t size);

@@ -226,6 +226,9 @@ bool finish_font(const FontHeader& header, BdfFont& font) {
         font.pixel_size = from_name;
     }
     if (font.pixel_size < 0) font.pixel_size = font.ascent_px + font.descent_px;
+    // Metrics that add up to a negative height make no font: nothing could
+    // find it again by its height.
+    if (font.pixel_size < 0) return false;
     if (font.default_char >= 0 && !font.glyphs[static_cast<size_t>(font.default_char)].present) font.default_char = -1;
     return std::any_of(font.glyphs.begin(), font.glyphs.end(), [](const BdfGlyph& g) { return g.present; });
 }

@@ -151,7 +151,7 @@ Enclosure bessel_first_kind(double (*at)(double, int), int n, const Enclosure& b
     if (!finite_bounds(b)) return maybe_undefined(values(-1.0, 1.0));
     return lipschitz_around_middle(at(b.lo + (b.hi - b.lo) * 0.5, n), 1.0, 1.0, b);
 }
-double jn_at(double x, int n) { return ::jn(n, x); }
+double jn_at(double x, int n) { return bessel_j(n, x); }
 
 // The integer orders of j_n and y_n for a range of a: the one order when
 // trunc is constant on it, and whether an order may be out of range (the

@@ -8,6 +8,7 @@
 //   double s = unary_result(OPC_ISREAL, r);        // 0.0, defined
 #pragma once
 
+#include "expr/bessel.h"
 #include "expr/expr.h"
 #include "expr/relation_code.h"
 
@@ -28,9 +29,7 @@
 
 inline constexpr double UNDEFINED = std::numeric_limits<double>::quiet_NaN();
 
-// The orders of j_n and y_n: every int. A huge order costs the platform's
-// recurrence its length in steps; the plot's in-block polls keep the program
-// answering meanwhile.
+// The orders of j_n and y_n: every int (expr/bessel.h).
 inline constexpr double MIN_BESSEL_ORDER = double(std::numeric_limits<int>::min());
 inline constexpr double MAX_BESSEL_ORDER = double(std::numeric_limits<int>::max());
 
@@ -51,24 +50,6 @@ VELMORA_HOT bool bessel_order(double a, int& n) {
     if (!(t >= MIN_BESSEL_ORDER && t <= MAX_BESSEL_ORDER)) return false;  // NaN too
     n = int(t);
     return true;
-}
-
-// The platform's jn and yn negate a negative order, which the lowest int
-// cannot survive. Its order is even, so J and Y of it are those of 2^31,
-// one step of the three-term recurrence above the largest int.
-inline double bessel_j(int n, double x) {
-    if (n != std::numeric_limits<int>::min()) return ::jn(n, x);
-    constexpr int TOP = std::numeric_limits<int>::max();
-    // Below about 0.73 * 2^31 both terms underflow to zero, and so does J.
-    const double upper = ::jn(TOP, x);
-    const double lower = ::jn(TOP - 1, x);
-    return upper == 0.0 ? -lower : (2.0 * TOP / x) * upper - lower;
-}
-
-inline double bessel_y(int n, double x) {
-    if (n != std::numeric_limits<int>::min()) return ::yn(n, x);
-    constexpr int TOP = std::numeric_limits<int>::max();
-    return (2.0 * TOP / x) * ::yn(TOP, x) - ::yn(TOP - 1, x);
 }
 
 // The result of the unary operator code on a (NaN when undefined).

@@ -31,14 +31,16 @@ struct Listing {
     bool shown = false;
     TextPosition origin{};
     int16_t names_per_row = 1;
-    int16_t name_count = 0;  // names on the screen, the only ones a click can pick
+    // The files on the screen, the only ones a click can pick, each with the
+    // host entry its line was made from.
+    std::vector<pc::DosListedFile> files;
 };
 
 // Names longer than the field cannot be typed or picked, so they are not listed.
-std::vector<std::string> matching_names(const std::string& pattern) {
-    std::vector<std::string> names = pc::dos_find_files(pattern);
-    std::erase_if(names, [](const std::string& n) { return n.size() > size_t(FILE_FIELD_LENGTH); });
-    return names;
+std::vector<pc::DosListedFile> matching_files(const std::string& pattern) {
+    std::vector<pc::DosListedFile> files = pc::dos_list_files(pattern);
+    std::erase_if(files, [](const pc::DosListedFile& f) { return f.dos_name.size() > size_t(FILE_FIELD_LENGTH); });
+    return files;
 }
 
 // The most names that fit between the listing's first row and the field.
@@ -49,14 +51,15 @@ int16_t names_that_fit(const Listing& listing, int16_t text_rows) {
 
 // Each name in its column; names longer than the column are cut on the screen
 // (DOS names always fit) so that the columns stay where clicks expect them.
-void write_names(const std::vector<std::string>& names, Listing& listing, int16_t text_rows) {
-    listing.name_count = int16_t(std::min<size_t>(names.size(), size_t(names_that_fit(listing, text_rows))));
-    for (int16_t i = 0; i < listing.name_count; ++i) {
+void write_names(std::vector<pc::DosListedFile> files, Listing& listing, int16_t text_rows) {
+    files.resize(std::min<size_t>(files.size(), size_t(names_that_fit(listing, text_rows))));
+    listing.files = std::move(files);
+    for (size_t i = 0; i < listing.files.size(); ++i) {
         char cell[NAME_COLUMN_WIDTH + 1];
         std::snprintf(cell, sizeof cell, "%-*.*s", NAME_COLUMN_WIDTH, NAME_COLUMN_WIDTH - 1,
-                      names[size_t(i)].c_str());
+                      listing.files[i].dos_name.c_str());
         out_text(cell);
-        if ((i + 1) % listing.names_per_row == 0) out_text("\n");
+        if ((i + 1) % size_t(listing.names_per_row) == 0) out_text("\n");
     }
 }
 
@@ -69,15 +72,15 @@ Listing paint_prompt(const char* title, const std::string& pattern, const VideoC
     Listing listing;
     listing.origin = get_text_position();
     listing.names_per_row = names_per_row;
-    const std::vector<std::string> names = matching_names(pattern);
-    if (names.empty()) {
+    std::vector<pc::DosListedFile> files = matching_files(pattern);
+    if (files.empty()) {
         out_text("No files matching ");
         out_text(pattern.c_str());
     } else {
         out_text("Files matching ");
         out_text(pattern.c_str());
         out_text(":\n\n");
-        write_names(names, listing, config.text_rows);
+        write_names(std::move(files), listing, config.text_rows);
         listing.shown = true;
     }
     out_text("\n\nEnter file name: ");
@@ -97,7 +100,7 @@ int clicked_name_index(const Listing& listing) {
     const int column = column_offset / NAME_COLUMN_WIDTH;
     if (column >= listing.names_per_row) return -1;
     const int index = row * listing.names_per_row + column;
-    return index < listing.name_count ? index : -1;
+    return size_t(index) < listing.files.size() ? index : -1;
 }
 
 bool has_wildcard(const char* text) {
@@ -138,26 +141,28 @@ char* prompt_file_name(const char* title, char* name, const char* default_extens
     Listing listing = paint_prompt(title, compose_path(pattern), config, names_per_row);
     const int16_t field_length = field_length_for(name);
     std::string chosen;
+    // The listed file last clicked, whose name the field may still hold.
+    const pc::DosListedFile* clicked = nullptr;
     for (;;) {
         KeyCode key = 0;
         edit_line(name, name, FILE_FIELD_WIDTH, field_length, &key);
         if (key == CLICK_LEFT) {
             const int index = clicked_name_index(listing);
             if (index < 0) continue;
-            // The directory is read again, as the names on the screen came from it.
-            const std::vector<std::string> names = matching_names(compose_path(pattern));
-            if (size_t(index) >= names.size()) continue;
-            const std::string& picked = names[size_t(index)];
-            if (strcasecmp(name, picked.c_str()) != 0) {
-                copy_to_buffer(name, FILE_NAME_SIZE, picked);
+            clicked = &listing.files[size_t(index)];
+            if (strcasecmp(name, clicked->dos_name.c_str()) != 0) {
+                copy_to_buffer(name, FILE_NAME_SIZE, clicked->dos_name);
                 continue;
             }
-            key = KEY_ENTER;
+            key = KEY_ENTER;  // the second click on a name chooses it
+        } else if (key == KEY_ENTER && clicked != nullptr && clicked->dos_name != name) {
+            clicked = nullptr;  // the name was edited since the click: it is typed
         }
         if (key != KEY_ENTER) continue;
         if (has_wildcard(name)) {
             pattern = split_path(name);
             listing = paint_prompt(title, compose_path(pattern), config, names_per_row);
+            clicked = nullptr;
             continue;
         }
         chosen = chosen_path(pattern, name);
@@ -165,6 +170,12 @@ char* prompt_file_name(const char* title, char* name, const char* default_extens
         if (chosen.size() <= FILE_NAME_MAX_LENGTH) break;
         beep(REFUSED_BEEP_MS, REFUSED_BEEP_HZ);
     }
+    // A listed file chosen by its clicks (no extension added to its name)
+    // stands for the very entry it was listed from; a typed name is looked up.
+    const bool listed =
+        clicked != nullptr && chosen == compose_path(PathParts{pattern.drive, pattern.directory, name, ""});
+    if (listed) pc::dos_choose_listed_file(chosen, clicked->host_path);
+    else pc::dos_forget_listed_file();
     out_text("\n");
     copy_to_buffer(name, FILE_NAME_SIZE, chosen);
     return name;

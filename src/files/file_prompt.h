@@ -25,5 +25,8 @@ static_assert(FILE_NAME_MAX_LENGTH < FILE_NAME_SIZE);
 // Asks for a file name on the text screen. name is a buffer of FILE_NAME_SIZE
 // bytes, offered as the field's text and edited in place; on return it holds
 // the chosen path with the last pattern's drive, directory and (when it had
-// none) extension, or is empty when nothing was chosen. Returns name.
+// none) extension, or is empty when nothing was chosen. A name chosen by
+// clicks on a listed line opens the very host entry that line was made from
+// (pc::dos_choose_listed_file), even beside names listed alike; a typed name
+// is looked up as any DOS name. Returns name.
 char* prompt_file_name(const char* title, char* name, const char* default_extension);

@@ -56,10 +56,14 @@ void install_quit_signals() {
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : QUIT_SIGNALS) sigaction(signal, &action, nullptr);
+    for (const int signal : QUIT_SIGNALS) {
+        // A signal the parent had ignored (nohup, a shell's background job)
+        // stays ignored: the user asked that it not end the program.
+        struct sigaction inherited {};
+        if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
-
-int quit_signal_received() { return noted_signal; }
 
 void wrap_hooks_with_quit_check(pc::Host& host) {
     inner = host;

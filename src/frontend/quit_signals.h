@@ -9,11 +9,9 @@
 
 #include "pc/machine.h"
 
-// Installs the handlers, which only note the signal.
+// Installs the handlers, which only note the signal. A signal that is
+// ignored when the program starts (nohup) is left ignored.
 void install_quit_signals();
-
-// The signal noted, 0 when none came.
-int quit_signal_received();
 
 // Makes the poll, waiting, delay (when set) and child_running hooks look for a noted
 // signal first: the program then ends with exit(0); a running child is sent

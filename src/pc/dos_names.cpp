@@ -96,6 +96,8 @@ bool less_ignoring_case(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string dos_host_path(std::string_view dos_path) {
+    const Dos& dos = machine().dos;
+    if (!dos.chosen_dos_path.empty() && dos_path == dos.chosen_dos_path) return dos.chosen_host_path;
     std::string path(without_drive(dos_path));
     std::replace(path.begin(), path.end(), '\\', '/');
     if (path.empty() || exists(path)) return path;
@@ -135,14 +137,14 @@ bool dos_wildcard_match(std::string_view pattern, std::string_view name) {
     return match_part(pattern_name, name_name) && match_part(pattern_ext, name_ext);
 }
 
-std::vector<std::string> dos_find_files(std::string_view dos_pattern) {
+std::vector<DosListedFile> dos_list_files(std::string_view dos_pattern) {
     std::string pattern(without_drive(dos_pattern));
     std::replace(pattern.begin(), pattern.end(), '\\', '/');
     const size_t slash = pattern.rfind('/');
     std::string dir = slash == std::string::npos ? std::string{} : pattern.substr(0, slash + 1);
     const std::string name_pattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
-    std::vector<std::string> names;
-    if (name_pattern.empty()) return names;
+    std::vector<DosListedFile> files;
+    if (name_pattern.empty()) return files;
     host_files_wanted(machine());
     if (!dir.empty()) {
         dir = dos_host_path(dir);
@@ -150,19 +152,40 @@ std::vector<std::string> dos_find_files(std::string_view dos_pattern) {
     }
 
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) return names;
+    if (d == nullptr) return files;
     while (const dirent* e = readdir(d)) {
         const std::string name = e->d_name;
         if (name.empty() || name[0] == '.') continue;  // hidden files, "." and ".."
-        const std::string dos_name = dos_name_from_host(name);
+        std::string dos_name = dos_name_from_host(name);
         if (!dos_wildcard_match(name_pattern, dos_name)) continue;
-        if (is_regular_file(dir + name)) names.push_back(dos_name);
+        if (is_regular_file(dir + name)) files.push_back(DosListedFile{std::move(dos_name), dir + name});
     }
     closedir(d);
     // readdir's order is the file system's whim; sorted names keep listings
-    // the same from run to run.
-    std::sort(names.begin(), names.end(), less_ignoring_case);
+    // the same from run to run (names listed alike by their host names).
+    std::sort(files.begin(), files.end(), [](const DosListedFile& a, const DosListedFile& b) {
+        if (a.dos_name != b.dos_name) return less_ignoring_case(a.dos_name, b.dos_name);
+        return a.host_path < b.host_path;
+    });
+    return files;
+}
+
+std::vector<std::string> dos_find_files(std::string_view dos_pattern) {
+    std::vector<std::string> names;
+    for (DosListedFile& file : dos_list_files(dos_pattern)) names.push_back(std::move(file.dos_name));
     return names;
+}
+
+void dos_choose_listed_file(std::string_view dos_path, const std::string& host_path) {
+    Dos& dos = machine().dos;
+    dos.chosen_dos_path = std::string(dos_path);
+    dos.chosen_host_path = host_path;
+}
+
+void dos_forget_listed_file() {
+    Dos& dos = machine().dos;
+    dos.chosen_dos_path.clear();
+    dos.chosen_host_path.clear();
 }
 
 }  // namespace pc

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -133,13 +135,16 @@ TEST_F(FontsTest, TextIsClippedToTheViewportAndFollowsTheWriteMode) {
 TEST_F(FontsTest, MissingEmptyAndMalformedFilesAreRefused) {
     const std::string good = read_text(SMALL_FONTS);
     ASSERT_FALSE(good.empty());
-    auto replace_first = [&good](const std::string& from, const std::string& to) {
+    auto edited = [&good](std::initializer_list<std::pair<std::string, std::string>> edits) {
         std::string text = good;
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
+        for (const auto& [from, to] : edits) {
+            const size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) text.replace(at, from.size(), to);
+        }
         return text;
     };
+    auto replace_first = [&edited](const std::string& from, const std::string& to) { return edited({{from, to}}); };
     std::string garbage;
     for (int i = 0; i < 512; ++i) garbage.push_back(static_cast<char>(i * 37));
     struct Case { const char* name; std::string text; };
@@ -159,6 +164,11 @@ TEST_F(FontsTest, MissingEmptyAndMalformedFilesAreRefused) {
         {"glyph without a code", replace_first("ENCODING 65\n", "")},
         {"glyph not ended", replace_first("ENDCHAR\nSTARTCHAR space", "STARTCHAR space")},
         {"text before the font", "hello\n" + good},
+        // Neither a pixel size nor an ascent given, and a box that reaches
+        // far below the baseline: ascent plus descent is -68.
+        {"negative height from the metrics",
+         edited({{"Normal--6-60", "Normal--*-60"}, {"PIXEL_SIZE 6\n", ""}, {"FONT_ASCENT 5\n", ""},
+                 {"FONTBOUNDINGBOX 4 6 0 -1", "FONTBOUNDINGBOX 4 6 0 -75"}})},
         {"binary garbage", garbage},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "fuzz_entries.h"
 
 #include "files_fixture.h"
+#include "plot/plot.h"
 
 #include <filesystem>
 
@@ -27,8 +28,11 @@ TEST_F(CorpusReplayTest, GivenPcxCorpusWhenEveryFileIsLoadedThenNothingBreaks) {
     EXPECT_GT(replay(VELMORA_FUZZ_CORPUS_DIR "/pcx", fuzz_pcx_input), 10u);
 }
 
-TEST_F(CorpusReplayTest, GivenRelationFileCorpusWhenEveryFileIsDecodedThenNothingBreaks) {
+TEST_F(CorpusReplayTest, GivenRelationFileCorpusWhenEveryFileIsRetrievedAndPlottedThenNothingBreaks) {
+    const uint64_t samples_before = sample_point_calls;
     EXPECT_GT(replay(VELMORA_FUZZ_CORPUS_DIR "/relation_file", fuzz_relation_file_input), 5u);
+    // The records that compile were plotted, not only decoded.
+    EXPECT_GT(sample_point_calls, samples_before);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "display/display.h"
 
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -299,6 +300,17 @@ TEST_F(RelationFileTest, GivenReadOnlyDirectoryWithOldFileWhenSavedThenOldFileIs
     EXPECT_EQ(waits_during([&] { save_relation_file(name.c_str()); }), 1);
     chmod(dir.c_str(), 0755);
     EXPECT_EQ(read_file_bytes(name), old_bytes);
+}
+
+TEST_F(RelationFileTest, GivenANameAsLongAsTheSystemTakesWhenSavedThenItIsWrittenAndRetrieved) {
+    const std::string name = path(std::string(NAME_MAX - 4, 'R') + ".REL");
+    const RelationSettings saved = settings;
+    EXPECT_EQ(waits_during([&] { save_relation_file(name.c_str()); }), 0);
+    EXPECT_EQ(read_file_bytes(name).size(), RELATION_FILE_SIZE);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary file is left";
+    std::strcpy(settings.function_text, "y");
+    EXPECT_EQ(waits_during([&] { retrieve_relation_file(name.c_str()); }), 0);
+    expect_same_record(settings, saved);
 }
 
 }  // namespace

@@ -87,4 +87,50 @@ TEST_F(HostNamesTest, GivenTwoHostNamesWithOneDosFormWhenOpenedThenNeitherIsGues
     EXPECT_EQ(pc::dos_open(path("\xFE.rel"), "rb"), nullptr);
 }
 
+TEST_F(HostNamesTest, GivenNamesListedAlikeWhenAListedOneIsChosenThenItsOwnEntryOpens) {
+    struct Case {
+        const char* what;
+        std::string first, second;  // host names with one DOS form
+        std::string listed;
+        int typed_opens;  // the file the listed name opens when typed: 1, 2 or none (0)
+    };
+    const Case cases[] = {
+        // typed, the name is the mark's own character exactly
+        {"a byte that is no UTF-8 beside the mark's own character", "\xFF.REL", "\xE2\x96\xA0.REL", "\xFE.REL", 2},
+        {"two bytes that are no UTF-8, either way round", "\xFF\xFE.REL", "\xFE\xFF.REL", "\xFE\xFE.REL", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directory(dir);
+        write(c.first, "1");
+        write(c.second, "2");
+        // Given both listed alike, each with its own host entry
+        const std::vector<pc::DosListedFile> files = pc::dos_list_files(path("*.REL"));
+        ASSERT_EQ(files.size(), 2u);
+        const std::string dos_path = dir.string() + "\\" + c.listed;
+        for (const pc::DosListedFile& file : files) {
+            EXPECT_EQ(file.dos_name, c.listed);
+            // When one is chosen under its DOS path
+            pc::dos_choose_listed_file(dos_path, file.host_path);
+            // Then that path opens that entry, and only that exact path is bound
+            std::FILE* f = pc::dos_open(dos_path, "rb");
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(std::fgetc(f), read(file.host_path.substr(dir.string().size() + 1))[0]);
+            std::fclose(f);
+            EXPECT_EQ(pc::dos_host_path(dos_path), file.host_path);
+            const std::string other_case = dos_path.substr(0, dos_path.size() - 3) + "rel";
+            EXPECT_NE(pc::dos_host_path(other_case), files[0].host_path);
+            EXPECT_NE(pc::dos_host_path(other_case), files[1].host_path);
+        }
+        EXPECT_NE(files[0].host_path, files[1].host_path);
+        // and once forgotten, the name is looked up as a typed one: an exact
+        // host name opens, one that fits both and neither exactly does not
+        pc::dos_forget_listed_file();
+        std::FILE* typed = pc::dos_open(dos_path, "rb");
+        EXPECT_EQ(typed == nullptr ? 0 : std::fgetc(typed) - '0', c.typed_opens);
+        if (typed != nullptr) std::fclose(typed);
+    }
+}
+
 }  // namespace

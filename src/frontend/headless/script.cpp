@@ -4,6 +4,7 @@
 #include "pc/utf8.h"
 
 #include "frontend/headless/key_names.h"
+#include "frontend/headless/snapshot_file.h"
 #include "pc/keyboard.h"
 #include "pc/mouse_driver.h"
 
@@ -218,8 +219,9 @@ bool read_async(Reader& r, const Words& w, std::string_view) {
     return true;
 }
 
+// A snapshot's name is one file name in the snapshot directory.
 bool read_snapshot(Reader& r, const Words& w, std::string_view) {
-    if (w.size() != 2) return false;
+    if (w.size() != 2 || !snapshot_name_is_plain(w[1])) return false;
     ScriptEvent e;
     e.kind = ScriptEventKind::SNAPSHOT;
     e.snapshot_name = std::string(w[1]);

@@ -10,9 +10,10 @@
 
 #include <string>
 
-// NAME.txt in text modes, NAME.png in graphics modes, in dir. False when the
-// file could not be written.
+// NAME.txt in text modes, NAME.png in graphics modes, in dir (NAME one file
+// name there, snapshot_file.h). False when the file could not be written.
 bool write_snapshot(const pc::VideoAdapter& v, const std::string& dir, const std::string& name);
 
-// The indexed PNG (8 bits a pixel) of a graphics screen.
-bool write_png_snapshot(const pc::VideoAdapter& v, const std::string& path);
+// The indexed PNG (8 bits a pixel) of a graphics screen, into png. False in
+// a text mode.
+bool encode_png_snapshot(const pc::VideoAdapter& v, std::string& png);

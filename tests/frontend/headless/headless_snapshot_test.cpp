@@ -137,8 +137,28 @@ TEST_F(HeadlessSnapshotTest, GraphicsSnapshotsHoldColourValuesAndTheVisiblePalet
 
 TEST_F(HeadlessSnapshotTest, SnapshotThatCannotBeWrittenEndsTheRun) {
     m.video.text[0].character = 'x';
-    start("snapshot no/such/dir/s\nkey a\n");
+    std::filesystem::create_directory(dir / "s.txt");  // a directory holds the snapshot's name
+    start("snapshot s\nkey a\n");
     EXPECT_EXIT(wait_key(), ::testing::ExitedWithCode(2), "cannot write snapshot");
+}
+
+TEST_F(HeadlessSnapshotTest, ALinkInTheSnapshotDirectoryIsReplacedNotFollowed) {
+    // given a snapshot name that is a link to a file outside the snapshot directory
+    const std::filesystem::path outside = dir.string() + "_outside.txt";
+    std::ofstream(outside, std::ios::binary) << "not a snapshot";
+    std::filesystem::create_symlink(outside, dir / "s.txt");
+    m.video.text[0].character = 'S';
+    start("snapshot s\nkey a\n");
+    // when the snapshot is written
+    wait_key();
+    // then it is a file of its own in the directory, and the file outside is untouched
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "s.txt"));
+    EXPECT_EQ(read_text(dir / "s.txt").substr(0, 1), "S");
+    EXPECT_EQ(read_text(outside), "not a snapshot");
+    std::filesystem::remove(outside);
+    // and no temporary is left beside it
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().substr(0, 3), ".s.") << e.path();
 }
 
 TEST_F(HeadlessSnapshotTest, SnapshotBeforeAnAsyncEventIsWrittenBeforeItArrives) {

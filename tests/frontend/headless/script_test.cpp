@@ -122,6 +122,8 @@ TEST(ScriptReading, BadLinesAreReportedWithTheirNumber) {
         "pixel -1 0",      "press",        "press thumb",    "click",          "click left Hyper",
         "wait",            "wait -5",      "wait 1.5",       "async x",        "snapshot",
         "snapshot a b",    "Key Enter",
+        // a snapshot name is one file name in the snapshot directory
+        "snapshot ../x",   "snapshot /tmp/x", "snapshot a/b",   "snapshot ..",    "snapshot a..b",
     };
     for (const char* line : bad_lines) {
         SCOPED_TRACE(line);
