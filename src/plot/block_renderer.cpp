@@ -2,7 +2,7 @@
 // filled with the texture of their state, one whose corners disagree is
 // split down to single pixels, each quarter inheriting the corner it shares
 // with its parent, so a split costs at most twelve new samples. The corners
-// of a row of top-level blocks are evaluated as batches; what a batch found
+// of the top-level blocks are evaluated as batches, row after row; what a batch found
 // past a poll that ends the plot is dropped, so the picture, the polls and
 // the last sample are those of sampling point by point.
 #include "plot/render_pass.h"
@@ -80,33 +80,50 @@ void render_split(RenderPass& pass, Block b, int16_t known_corner, int16_t known
     render_corners(pass, b, c);
 }
 
-void render_sampled_block_row(RenderPass& pass, int16_t row) {
+void render_sampled_block_row(RenderPass& pass, int16_t row, ColumnSpan columns) {
     const RenderJob& job = pass.job;
-    for (int16_t col = 0; col < job.width_px; col = static_cast<int16_t>(col + job.block_width_px)) {
+    const int16_t end = std::min(columns.end_px, job.width_px);
+    for (int16_t col = columns.first_px; col < end; col = static_cast<int16_t>(col + job.block_width_px)) {
         if (poll_input_timed(pass.polls)) return;
         render_split(pass, top_level_block(job, col, row), CORNER_NONE, POINT_FALSE);
         if (pass.polls.stopped) return;
     }
 }
 
-void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row) {
+void render_block_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns) {
     RenderJob& job = pass.job;
-    int16_t col = 0;
-    while (col < job.width_px) {
+    const int end_col = std::min(columns.end_px, job.width_px);
+    const int end_row = std::min(bottom + 1, int(job.height_px));
+    // The top-level blocks row by row, one batch running on into the next row.
+    struct Position {
+        int row;
+        int col;
+        bool operator==(const Position&) const = default;
+    };
+    const auto advance = [&](Position& p) {
+        p.col += job.block_width_px;
+        if (p.col < end_col) return;
+        p.col = columns.first_px;
+        p.row += job.block_height_px;
+    };
+    const auto block_at = [&](const Position& p) { return top_level_block(job, int16_t(p.col), int16_t(p.row)); };
+    Position at{top, columns.first_px};
+    if (at.col >= end_col) return;
+    while (at.row < end_row) {
         batch.count = 0;
-        int16_t next = col;
+        Position next = at;
         // A batch of one block at the least.
-        while (next < job.width_px && (next == col || batch.count + 4 <= batch.size_limit)) {
-            gather_corners(batch, job.coordinates, top_level_block(job, next, row));
-            next = static_cast<int16_t>(next + job.block_width_px);
+        while (next.row < end_row && (next == at || batch.count + 4 <= batch.size_limit)) {
+            gather_corners(batch, job.coordinates, block_at(next));
+            advance(next);
         }
         evaluate_batch(job, batch);
         int i = 0;
-        for (; col < next; col = static_cast<int16_t>(col + job.block_width_px)) {
+        for (; !(at == next); advance(at)) {
             // Any key or click ends the plot: here before each top-level
             // block, and inside one once its sampling has taken a while.
             if (poll_input_timed(pass.polls)) return;
-            const Block b = top_level_block(job, col, row);
+            const Block b = block_at(at);
             const bool one_column = b.left == b.right;
             const bool one_row = b.top == b.bottom;
             const Corners c = corners_from(batch, i, one_column, one_row);

@@ -54,6 +54,12 @@ void plot_relation(RenderJob& job);
 // instead, and the known corner is not needed. Never polls the input.
 void render_block(RenderJob& job, int16_t left, int16_t top, int16_t right, int16_t bottom,
                   int16_t known_corner, int16_t known_state);
+// Renders the top-level blocks whose top-left pixels lie in the inclusive
+// rectangle (left, top)-(right, bottom) as plot_relation does (rows of
+// batches, pixel rows at 1 x 1, proofs with the exact flag), never polling;
+// left and top start blocks. The picture of each block is render_block's;
+// the job's axis variables end at the last point sampled (job.last).
+void render_blocks(RenderJob& job, int16_t left, int16_t top, int16_t right, int16_t bottom);
 // The state of the view pixel (px, py): stores its window coordinates into
 // the job's two axis variables and evaluates the job's code there.
 int16_t sample_point(RenderJob& job, int16_t px, int16_t py);

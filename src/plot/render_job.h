@@ -14,6 +14,7 @@
 #pragma once
 
 #include "expr/relation_code.h"
+#include "expr/row_split.h"
 #include "expr/variables.h"
 #include "plot/curves.h"
 #include "plot/pixel_coordinates.h"
@@ -44,6 +45,9 @@ struct RenderJob {
     int16_t width_px = 0;                // the screen, clipped to
     int16_t height_px = 0;
     PixelCoordinates coordinates{};      // every column and row of the screen
+    // At 1 x 1: the code split for the screen's rows, built for the
+    // variables' values here (only read, so copies of the job share it).
+    std::shared_ptr<const RowSplit> rows{};
     LastSample last{};                   // written by the render
 };
 

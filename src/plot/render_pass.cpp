@@ -30,6 +30,7 @@ Block clipped(const RenderJob& job, Block b) {
 }
 
 bool poll_input_timed(PollTimer& polls) {
+    if (!polls.active) return false;
     if (poll_ends_plot(polls)) return true;
     polls.last_poll_ms = polls.last_read_ms = pc::clock_ms(pc::machine());
     polls.samples_per_read = polls.samples_to_read = 1;
@@ -62,15 +63,42 @@ int16_t sample(RenderPass& pass, int16_t px, int16_t py) {
     return state;
 }
 
+namespace {
+
+// The next size of a paced batch.
+void pace_batch(PointBatch& batch, uint32_t start_ms) {
+    if (!batch.paced) return;
+    const uint32_t spent_ms = pc::clock_ms(pc::machine()) - start_ms;
+    batch.size_limit = spent_ms == 0 ? std::min(batch.size_limit * 2, MAX_BATCH_POINTS) : 1;
+}
+
+}  // namespace
+
 void evaluate_batch(const RenderJob& job, PointBatch& batch) {
-    const uint32_t start_ms = pc::clock_ms(pc::machine());
+    const uint32_t start_ms = batch.paced ? pc::clock_ms(pc::machine()) : 0;
     evaluate_relation_batch(*job.code, job.variables, job.horizontal_variable, job.vertical_variable,
                             batch.x.data(), batch.y.data(), batch.count, batch.value.data(),
                             batch.undefined.data());
     for (int i = 0; i < batch.count; ++i)
         batch.state[size_t(i)] = state_of(batch.value[size_t(i)], batch.undefined[size_t(i)] != 0);
-    const uint32_t spent_ms = pc::clock_ms(pc::machine()) - start_ms;
-    batch.size_limit = spent_ms == 0 ? std::min(batch.size_limit * 2, MAX_BATCH_POINTS) : 1;
+    pace_batch(batch, start_ms);
+}
+
+void evaluate_row_batch(const RenderJob& job, PointBatch& batch, int16_t first_px, double y) {
+    const uint32_t start_ms = batch.paced ? pc::clock_ms(pc::machine()) : 0;
+    if (job.rows) {
+        evaluate_relation_row(*job.code, *job.rows, job.variables, job.horizontal_variable, job.vertical_variable,
+                              first_px - job.coordinates.left_px, y, batch.count, batch.value.data(),
+                              batch.undefined.data());
+    } else {
+        const double* const xs = &job.coordinates.x_of_column[size_t(first_px - job.coordinates.left_px)];
+        std::copy(xs, xs + batch.count, batch.x.begin());
+        std::fill_n(batch.y.begin(), batch.count, y);
+        evaluate_relation_batch(*job.code, job.variables, job.horizontal_variable, job.vertical_variable,
+                                batch.x.data(), batch.y.data(), batch.count, batch.value.data(),
+                                batch.undefined.data());
+    }
+    pace_batch(batch, start_ms);
 }
 
 }  // namespace render_internal

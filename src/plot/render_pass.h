@@ -10,6 +10,7 @@
 #include "plot/render_job.h"
 
 #include <array>
+#include <vector>
 #include <cstdint>
 #include <vector>
 
@@ -67,6 +68,14 @@ struct PointBatch {
     std::array<uint8_t, MAX_BATCH_POINTS> undefined{};
     std::array<int16_t, MAX_BATCH_POINTS> state{};
     int size_limit = FIRST_BATCH_POINTS;  // grows and shrinks with their cost
+    bool paced = true;  // false in a pass that never polls: always the largest batches
+};
+
+// The columns [first_px, end_px) of a row that a pass renders; first_px
+// starts a top-level block.
+struct ColumnSpan {
+    int16_t first_px = 0;
+    int16_t end_px = 0;
 };
 
 // An inclusive pixel block.
@@ -88,9 +97,11 @@ struct Corners {
 // The block cut down to the job's screen.
 Block clipped(const RenderJob& job, Block b);
 
-// Polls the input; true when a key or click ends the plot. Inline, as the
-// other small steps below: at 1 x 1 they run for every pixel.
+// Polls the input; true when a key or click ends the plot. A pass that does
+// not poll (render_blocks) never ends. Inline, as the other small steps
+// below: at 1 x 1 they run for every pixel.
 inline bool poll_ends_plot(PollTimer& polls) {
+    if (!polls.active) return false;
     int16_t mouse_x = 0;
     int16_t mouse_y = 0;
     polls.stopped = poll_input(&mouse_x, &mouse_y) != 0;
@@ -110,9 +121,13 @@ inline int16_t state_of(double value, bool undefined) {
     const int16_t state = value > 0.0 ? POINT_TRUE : POINT_FALSE;
     return undefined ? POINT_UNDEFINED : state;
 }
-// Evaluates the gathered points into batch.state; the batch size adapts to
-// how long this took on the machine's clock.
+// Evaluates the gathered points into batch.state; the size of a paced
+// batch adapts to how long this took on the machine's clock.
 void evaluate_batch(const RenderJob& job, PointBatch& batch);
+// The values and flags (not the states) of the batch.count pixels of the
+// row at y from column first_px on, through the job's row split when it
+// has one; paced as evaluate_batch.
+void evaluate_row_batch(const RenderJob& job, PointBatch& batch, int16_t first_px, double y);
 
 // Fills the block with the texture of state; undefined blocks stay as they are.
 inline void fill_block(RenderPass& pass, int16_t state, const Block& b) {
@@ -124,6 +139,15 @@ inline void fill_block(RenderPass& pass, int16_t state, const Block& b) {
     }
     rectangle(RECT_FILL, b.left, b.top, b.right, b.bottom);
 }
+
+// One step of the exact renderer's walk of a block: a proven block filled
+// with its state, or a pixel sampled (its state filled in from a batch).
+struct ExactStep {
+    Block block{};
+    bool sampled = false;
+    int16_t state = POINT_FALSE;
+};
+using ExactSteps = std::vector<ExactStep>;
 
 // The non-empty quarters of a block split at the floor of its middle, in
 // the order they are rendered, each with the corner it shares with the
@@ -144,19 +168,20 @@ void for_each_quarter(const RenderPass& pass, const Block& b, RenderQuarter rend
 }
 
 // The three renderers. A block with one corner known, split down to pixels
-// (block_renderer.cpp); one row of top-level blocks with their corners
-// batched; at 1 x 1 one row of pixels batched and filled run by run
+// (block_renderer.cpp); the rows of top-level blocks from top to bottom with
+// their corners batched, a batch running on into the next row; at 1 x 1 one row of pixels batched and filled run by run
 // (pixel_row_renderer.cpp); in the exact mode a block proven or split, and
-// one row of top-level blocks (exact_renderer.cpp). The rows poll before
-// each top-level block.
+// the rows of top-level blocks from top to bottom (exact_renderer.cpp). The
+// rows cover the span's columns and poll before each top-level block when
+// the pass polls.
 void render_split(RenderPass& pass, Block b, int16_t known_corner, int16_t known_state);
-void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row);
-void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row);
-void render_exact(RenderPass& pass, Block b);
-void render_exact_row(RenderPass& pass, int16_t row);
-// With curves of equations in blocks: each top-level block of the row
-// sampled point by point, each sample deciding its square.
-void render_sampled_block_row(RenderPass& pass, int16_t row);
+void render_block_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns);
+void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns);
+void render_exact(RenderPass& pass, PointBatch& batch, ExactSteps& steps, Block b);
+void render_exact_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns);
+// With curves of equations in blocks: each top-level block of the row over
+// the span sampled point by point, each sample deciding its square.
+void render_sampled_block_row(RenderPass& pass, int16_t row, ColumnSpan columns);
 
 // Curves of equations (curves_renderer.cpp). The state of pixel (px, py),
 // whose sample point gave `plain`, with each comparison also decided by the

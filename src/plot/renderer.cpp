@@ -36,6 +36,12 @@ RenderJob render_job_of(const RelationSettings& relation, const RelationCode& co
     job.height_px = config.pixels_down;
     job.coordinates = pixel_coordinates(job.width_px, job.height_px);
     if ((relation.flags & FLAG_CURVES) != 0) job.curves = curves_plan_of(code, job.coordinates);
+    // Curves decide their pixels from the sample points of whole batches.
+    if (!job.exact && !job.curves && job.block_width_px == 1 && job.block_height_px == 1) {
+        job.rows = std::make_shared<const RowSplit>(split_for_rows(code, job.variables, job.horizontal_variable,
+                                                                   job.vertical_variable,
+                                                                   job.coordinates.x_of_column.data(), job.width_px));
+    }
     return job;
 }
 
@@ -49,37 +55,71 @@ int16_t sample_point(RenderJob& job, int16_t px, int16_t py) {
     return job.curves ? curves_point_state(job, px, py, state) : state;
 }
 
+namespace {
+
+// The axis variables as point-by-point sampling leaves them: at the last
+// pixel sampled. Batches evaluate without writing them.
+void leave_last_sample(RenderJob& job) {
+    if (!job.last.taken) return;
+    const PixelCoordinates& at = job.coordinates;
+    job.variables[job.horizontal_variable].value = at.x_of_column[size_t(job.last.px - at.left_px)];
+    job.variables[job.vertical_variable].value = at.y_of_row[size_t(job.last.py - at.top_px)];
+}
+
+}  // namespace
+
 void render_block(RenderJob& job, int16_t left, int16_t top, int16_t right, int16_t bottom,
                   int16_t known_corner, int16_t known_state) {
     RenderPass pass{job};
     const Block b{left, top, right, bottom};
     // Proofs need no known corner; they need the block's coordinates only.
-    if (job.exact)
-        render_exact(pass, b);
-    else
+    if (job.exact) {
+        PointBatch batch;
+        ExactSteps steps;
+        render_exact(pass, batch, steps, b);
+        leave_last_sample(job);
+    } else {
         render_split(pass, b, known_corner, known_state);
+    }
+}
+
+namespace {
+
+// The rows of top-level blocks from row top to bottom over the span's
+// columns, each to the renderer of the job's mode, until the pass stops.
+void render_rows(RenderPass& pass, int16_t top, int16_t bottom, ColumnSpan columns) {
+    const RenderJob& job = pass.job;
+    PointBatch batch;
+    if (!pass.polls.active) {
+        // Nothing waits on a poll: batches as large as they come.
+        batch.size_limit = MAX_BATCH_POINTS;
+        batch.paced = false;
+    }
+    if (job.exact) {
+        render_exact_rows(pass, batch, top, bottom, columns);
+    } else if (job.curves && (job.block_width_px != 1 || job.block_height_px != 1)) {
+        for (int16_t row = top; row <= bottom && row < job.height_px && !pass.polls.stopped;
+             row = static_cast<int16_t>(row + job.block_height_px))
+            render_sampled_block_row(pass, row, columns);
+    } else if (job.block_width_px != 1 || job.block_height_px != 1) {
+        render_block_rows(pass, batch, top, bottom, columns);
+    } else {
+        const int16_t end_row = std::min<int16_t>(static_cast<int16_t>(bottom + 1), job.height_px);
+        for (int16_t row = top; row < end_row && !pass.polls.stopped; ++row) render_pixel_row(pass, batch, row, columns);
+    }
+}
+
+}  // namespace
+
+void render_blocks(RenderJob& job, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    RenderPass pass{job};
+    render_rows(pass, top, bottom, ColumnSpan{left, static_cast<int16_t>(right + 1)});
+    leave_last_sample(job);
 }
 
 void plot_relation(RenderJob& job) {
     RenderPass pass{job};
     pass.polls.active = true;
-    PointBatch batch;
-    for (int16_t row = 0; row < job.height_px && !pass.polls.stopped;
-         row = static_cast<int16_t>(row + job.block_height_px)) {
-        if (job.exact) {
-            render_exact_row(pass, row);
-        } else if (job.block_width_px == 1 && job.block_height_px == 1) {
-            render_pixel_row(pass, batch, row);
-        } else if (job.curves) {
-            render_sampled_block_row(pass, row);
-        } else {
-            render_block_row(pass, batch, row);
-        }
-    }
-    // The axis variables end as point-by-point sampling leaves them.
-    if (job.last.taken) {
-        const PixelCoordinates& at = job.coordinates;
-        job.variables[job.horizontal_variable].value = at.x_of_column[size_t(job.last.px - at.left_px)];
-        job.variables[job.vertical_variable].value = at.y_of_row[size_t(job.last.py - at.top_px)];
-    }
+    render_rows(pass, 0, static_cast<int16_t>(job.height_px - 1), ColumnSpan{0, job.width_px});
+    leave_last_sample(job);
 }

@@ -5,7 +5,10 @@
 // a number of seats (its thread count), the renderer's job and one atomic
 // tile counter. The calling thread takes tiles too; a worker that takes a
 // seat copies the renderer's job (its own variables to sample with), takes
-// tiles off the counter until none are left and reports back. Progress is reported about every PROGRESS_INTERVAL.
+// tiles off the counter until none are left and reports back. Progress is
+// reported about every PROGRESS_INTERVAL. A tile's blocks are rendered as
+// plot_relation renders rows (render_blocks: batches of points, runs of
+// pixels at 1 x 1), without its polls.
 
 #include "render/tiles.h"
 
@@ -136,16 +139,6 @@ void copy_tile(pc::VideoAdapter& picture, pc::VideoAdapter& tile, const pc::Pixe
     }
 }
 
-// The blocks of one tile, row by row, as plot_relation visits them.
-void render_tile_blocks(RenderJob& render, const TileGrid& g, const pc::PixelRect& r) {
-    for (int row = r.top; row <= r.bottom; row += g.block_height_px) {
-        for (int col = r.left; col <= r.right; col += g.block_width_px) {
-            render_block(render, int16_t(col), int16_t(row), int16_t(col + g.block_width_px - 1),
-                         int16_t(row + g.block_height_px - 1), CORNER_NONE, POINT_FALSE);
-        }
-    }
-}
-
 // Takes tiles until none are left. `between_tiles` runs after each tile.
 template <typename BetweenTiles>
 void render_job_tiles(WorkerPool& p, pc::Machine& tile_machine, BetweenTiles between_tiles) {
@@ -162,7 +155,7 @@ void render_job_tiles(WorkerPool& p, pc::Machine& tile_machine, BetweenTiles bet
             display_ready = true;
         }
         copy_tile(*job.picture, tile_machine.video, r, Copy::INTO_TILE);
-        render_tile_blocks(render, job.grid, r);
+        render_blocks(render, int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom));
         copy_tile(*job.picture, tile_machine.video, r, Copy::INTO_PICTURE);
         if (++job.tiles_done == job.grid.count()) notify_done(p);
         between_tiles();

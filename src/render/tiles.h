@@ -1,6 +1,6 @@
 // The picture drawn on the memory surface: the caption and axes once, then
 // the relation in tiles on several threads, through the same draw_axes and
-// render_block velmora plots with.
+// row renderers velmora plots with (render_blocks).
 //
 // A tile is a rectangle of whole top-level blocks whose left edge falls on a
 // byte (a multiple of 8 pixels), so tiles share no byte of the picture. Each

@@ -367,6 +367,61 @@ TEST_F(RendererTest, BatchedSamplingShowsWhatSamplingPointByPointShows) {
     }
 }
 
+TEST_F(RendererTest, BlocksOfAnyRegionsDrawWhatThePlotDrawsWithoutPolling) {
+    struct Case {
+        const char* text;
+        uint8_t horizontal_resolution;
+        uint8_t vertical_resolution;
+        uint16_t flags;
+    };
+    const Case cases[] = {
+        {"sin(x*y) > cos(x)", 1, 1, 0},
+        {"j_0(sqrt(x^2 + y^2)) > sin(x)*cos(y)/4 or a > y", 1, 1, 0},
+        {"x*x + y*y < 16", 16, 12, 0},
+        {"x^2 + y^2 < 16 or floor(x) = floor(y)", 16, 12, FLAG_EXACT},
+        {"tan(x*y) > 1/y", 7, 5, FLAG_EXACT},
+        // curves of equations decide their squares in every mode
+        {"x^2 + y^2 = 16 or sin(x) = y", 1, 1, FLAG_CURVES},
+        {"sin(x) = y", 16, 12, FLAG_CURVES},
+        {"x*y = 1 or x = y^2", 16, 12, FLAG_EXACT | FLAG_CURVES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        // Given a relation and what the plot draws of it
+        ASSERT_NE(set_window(true, -10, -7.5, 10, 7.5), 0);
+        compile(c.text);
+        const int a = find_variable(settings.variables, settings.variable_count, "a");
+        if (a >= 0) settings.variables[a].value = 2.5;
+        settings.horizontal_resolution = c.horizontal_resolution;
+        settings.vertical_resolution = c.vertical_resolution;
+        settings.flags = c.flags;
+        clear_screen(CLEAR_SCREEN);
+        const uint64_t plot_samples = samples_of_plot();
+        const std::vector<uint8_t> plotted = screen();
+        // When the blocks are rendered in four regions cut on block edges
+        clear_screen(CLEAR_SCREEN);
+        RenderJob job = render_job_of(settings, relation_code);
+        const auto cut_x = int16_t(200 / c.horizontal_resolution * c.horizontal_resolution);
+        const auto cut_y = int16_t(300 / c.vertical_resolution * c.vertical_resolution);
+        host.record_polls = true;
+        host.samples_at_poll.clear();
+        const uint64_t before = sample_point_calls;
+        render_blocks(job, 0, 0, int16_t(cut_x - 1), int16_t(cut_y - 1));
+        render_blocks(job, cut_x, 0, 639, int16_t(cut_y - 1));
+        render_blocks(job, 0, cut_y, int16_t(cut_x - 1), 479);
+        render_blocks(job, cut_x, cut_y, 639, 479);
+        // Then they draw the same pixels with the same samples, and never poll
+        EXPECT_TRUE(screen() == plotted);
+        EXPECT_EQ(sample_point_calls - before, plot_samples);
+        EXPECT_TRUE(host.samples_at_poll.empty());
+        // and the axis variables end at the last pixel sampled
+        ASSERT_TRUE(job.last.taken);
+        EXPECT_EQ(job.variables[job.horizontal_variable].value, job.coordinates.x_of_column[size_t(job.last.px)]);
+        EXPECT_EQ(job.variables[job.vertical_variable].value, job.coordinates.y_of_row[size_t(job.last.py)]);
+        host.record_polls = false;
+    }
+}
+
 TEST_F(RendererTest, MouseButtonDuringThePlotStopsIt) {
     // Given a mouse whose left button goes down after the third block
     use_mouse(true);

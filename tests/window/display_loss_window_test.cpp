@@ -16,9 +16,10 @@ constexpr int QUIT_WITHIN_MS = 1000;
 
 // A relation whose every sample costs some thousand multiplications, plotted
 // at one pixel a block: the plot runs for seconds in a sanitizer build, and
-// polls between blocks all the while.
+// polls between blocks all the while. Each factor reads both variables, so
+// none is worked out once per column or row.
 const char* SLOW_RELATION =
-    "fact(170+x)*fact(170-y)*fact(170-x)*fact(170+y)*fact(169+x)*fact(169-y)>0";
+    "fact(170+x-y)*fact(170-x+y)*fact(170+x+y)*fact(170-x-y)*fact(169+x-y)*fact(169-x+y)>0";
 // The keys that set both resolutions to 1: as X key names and as script lines.
 struct BlockKey {
     const char* x_key;
