@@ -12,13 +12,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
@@ -85,25 +82,6 @@ std::string text_at(const std::vector<uint8_t>& bytes, size_t offset) {
     return std::string(reinterpret_cast<const char*>(bytes.data() + offset));
 }
 
-// Runs a program with an argument vector, its standard output into out_path;
-// returns its exit status, or -1.
-int run_program(const std::vector<std::string>& args, const std::string& out_path) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int wait_status = 0;
-        if (waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)) status = WEXITSTATUS(wait_status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return status;
-}
-
 // Pillow's view of a picture: "FORMAT MODE WIDTH HEIGHT" on the first line,
 // then one character per pixel, '1' where the pixel value is not 0.
 constexpr const char* PILLOW_BITS = R"(
@@ -120,14 +98,14 @@ struct PillowPicture {
 };
 
 bool pillow_available() {
-    return run_program({PYTHON3, "-c", "import PIL"}, "/dev/null") == 0;
+    return run_command({PYTHON3, "-c", "import PIL"}).status == 0;
 }
 
-PillowPicture read_with_pillow(const std::string& picture, const std::string& scratch_dir) {
-    const std::string out = scratch_dir + "/pillow.txt";
+PillowPicture read_with_pillow(const std::string& picture) {
     PillowPicture result;
-    if (run_program({PYTHON3, "-c", PILLOW_BITS, picture}, out) != 0) return result;
-    const std::string text = read_text(out);
+    const CommandRun run = run_command({PYTHON3, "-c", PILLOW_BITS, picture});
+    if (run.status != 0) return result;
+    const std::string& text = run.out;
     const size_t end_of_header = text.find('\n');
     result.header = text.substr(0, end_of_header);
     if (end_of_header != std::string::npos) result.bits = text.substr(end_of_header + 1);
@@ -416,7 +394,7 @@ TEST(FilesE2e, SavePcxWritesThePlotAndRetrievePcxShowsItAgain) {
     ASSERT_TRUE(read_indexed_png(saving.snapshot_path("plot", ".png"), &plot));
     ASSERT_EQ(plot.width, 640);
     ASSERT_EQ(plot.height, 480);
-    const PillowPicture saved = read_with_pillow(dir + "/DISC.PCX", dir);
+    const PillowPicture saved = read_with_pillow(dir + "/DISC.PCX");
     EXPECT_EQ(saved.header, "PCX 1 640 480");
     EXPECT_EQ(differing_pixels(saved.bits, bits_of(plot), 640, 480, true), 0);
     EXPECT_NE(saved.bits.find('1'), std::string::npos);

@@ -2,6 +2,8 @@
 
 #include "pc/video.h"
 
+#include <dirent.h>
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -65,6 +67,18 @@ std::string make_temp_dir() {
     if (made == nullptr) return "";
     temp_dirs().made.push_back(made);
     return made;
+}
+
+std::set<std::string> directory_listing(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.insert(name);
+        }
+        closedir(d);
+    }
+    return names;
 }
 
 CommandRun run_command(const std::vector<std::string>& args, const std::string& dir,

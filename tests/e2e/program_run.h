@@ -9,6 +9,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ CommandRun run_command(const std::vector<std::string>& args, const std::string& 
 // A fresh empty directory under the system's temp dir, removed when the
 // test program ends with every test passed.
 std::string make_temp_dir();
+// The names in a directory, without "." and "..".
+std::set<std::string> directory_listing(const std::string& dir);
 
 // The settings screen's marker character as a text snapshot shows it (UTF-8).
 inline const std::string MARKER = "\u25BA";

@@ -43,19 +43,6 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// The names in a directory, without "." and "..".
-std::set<std::string> listing(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (const dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        closedir(d);
-    }
-    return names;
-}
-
 const std::string RENDER = std::string(VELMORA_BIN_DIR) + "/velmora-render";
 
 // A fresh directory for the pictures.
@@ -248,7 +235,7 @@ TEST(RenderE2e, EveryFailureGivesItsMessageAndStatusAndLeavesNoFile) {
     { std::ofstream(dir + "/TEXT.REL") << "not a relation file, not 524 bytes\n"; }
     { std::ofstream(dir + "/JUNK.REL", std::ios::binary) << junk_relation_record(); }
     mkdir((dir + "/taken.png").c_str(), 0755);
-    const std::set<std::string> before = listing(dir);
+    const std::set<std::string> before = directory_listing(dir);
     const FailureCase cases[] = {
         {"does not compile", {"x,y", "-o", "out.png"}, 2, "Algebraic Error: unexepected comma"},
         {"rpn does not compile", {"--rpn", "x +", "-o", "out.png"}, 2, "RPN Error: too few arguments on stack"},
@@ -304,7 +291,7 @@ TEST(RenderE2e, EveryFailureGivesItsMessageAndStatusAndLeavesNoFile) {
         const CommandRun run = render(dir, c.args);
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(listing(dir), before) << "a file was left behind";
+        EXPECT_EQ(directory_listing(dir), before) << "a file was left behind";
     }
 }
 
@@ -317,7 +304,7 @@ TEST(RenderE2e, AFailedRenderLeavesTheOldPictureAsItWas) {
     EXPECT_EQ(read_file(dir + "/old.png"), "the old picture");
     EXPECT_EQ(render(dir, {"x<1", "-o", "old.png"}).status, 0);
     EXPECT_NE(read_file(dir + "/old.png"), "the old picture");
-    EXPECT_EQ(listing(dir), std::set<std::string>{"old.png"});
+    EXPECT_EQ(directory_listing(dir), std::set<std::string>{"old.png"});
 }
 
 TEST(RenderE2e, NothingButThePictureWhenStandardErrorIsNoTerminal) {
@@ -452,7 +439,7 @@ TEST(RenderE2e, OutputNamesAreTheHostsNamesExactlyAsGiven) {
         std::string upper = extension;
         for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
         { std::ofstream(dir + "/HOLIDAY" + upper) << "photo"; }
-        std::set<std::string> expected = listing(dir);
+        std::set<std::string> expected = directory_listing(dir);
         for (const std::string& stem : stems) {
             SCOPED_TRACE(stem);
             // When a picture is written under that name
@@ -460,7 +447,7 @@ TEST(RenderE2e, OutputNamesAreTheHostsNamesExactlyAsGiven) {
             // Then a file of exactly that name holds it and nothing else changed
             expected.insert(stem + extension);
             EXPECT_TRUE(starts_with(read_file(dir + "/" + stem + extension), start));
-            EXPECT_EQ(listing(dir), expected);
+            EXPECT_EQ(directory_listing(dir), expected);
             EXPECT_EQ(read_file(dir + "/HOLIDAY" + upper), "photo");
         }
         // And a path longer than DOS ever took
@@ -518,7 +505,7 @@ TEST(RenderE2e, StandardOutputCarriesTheFilesBytes) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(run.out == read_file(dir + "/file" + extension));
-        EXPECT_EQ(listing(dir), std::set<std::string>{std::string("file") + extension});
+        EXPECT_EQ(directory_listing(dir), std::set<std::string>{std::string("file") + extension});
     }
 }
 
@@ -739,7 +726,7 @@ TEST(RenderE2e, ASweepWritesTheFramesOfSingleRenders) {
         // Then its frames are those pictures, byte for byte, and nothing else
         if (std::string(c.output) == "-") {
             EXPECT_TRUE(run.out == all_singles);
-            EXPECT_TRUE(listing(dir).empty());
+            EXPECT_TRUE(directory_listing(dir).empty());
             continue;
         }
         std::set<std::string> expected;
@@ -750,7 +737,7 @@ TEST(RenderE2e, ASweepWritesTheFramesOfSingleRenders) {
             expected.insert(name);
             all_frames += read_file(dir + "/" + name);
         }
-        EXPECT_EQ(listing(dir), expected);
+        EXPECT_EQ(directory_listing(dir), expected);
         EXPECT_TRUE(all_frames == all_singles);
     }
 }

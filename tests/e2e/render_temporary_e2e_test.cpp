@@ -23,20 +23,8 @@ namespace {
 
 const std::string RENDER = std::string(VELMORA_BIN_DIR) + "/velmora-render";
 
-std::set<std::string> listing(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (const dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        closedir(d);
-    }
-    return names;
-}
-
 bool has_temporary_of(const std::string& dir, const std::string& name) {
-    for (const std::string& entry : listing(dir))
+    for (const std::string& entry : directory_listing(dir))
         if (entry.rfind("." + name + ".", 0) == 0) return true;
     return false;
 }
@@ -95,7 +83,7 @@ TEST(RenderTemporaryE2e, ASignalDuringTheWriteRemovesTheTemporaryAndLeavesTheOld
         }
         // Then it exits with 128 + the signal, no temporary is left, and the old picture is as it was
         EXPECT_EQ(status, 128 + signal);
-        EXPECT_EQ(listing(dir), std::set<std::string>{"big.png"});
+        EXPECT_EQ(directory_listing(dir), std::set<std::string>{"big.png"});
         EXPECT_EQ(read_file(dir + "/big.png"), "old picture");
     }
 }
@@ -105,7 +93,7 @@ TEST(RenderTemporaryE2e, APictureNameAsLongAsTheSystemTakesIsWritten) {
     const std::string name = std::string(NAME_MAX - 4, 'p') + ".png";
     const CommandRun run = run_command({RENDER, "x<0", "--size", "64x48", "-o", name, "--quiet"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(listing(dir), std::set<std::string>{name});
+    EXPECT_EQ(directory_listing(dir), std::set<std::string>{name});
     IndexedImage image;
     EXPECT_TRUE(read_indexed_png(dir + "/" + name, &image));
     EXPECT_EQ(image.width, 64);
