@@ -115,9 +115,8 @@ WebRun& the_run() { return the_web_run; }
 
 double elapsed_ms(const WebRun& run) { return web_now_ms() - run.start_ms; }
 
-// The clock for a call that may take the last look: counts the call.
-double strided_ms(StridedClock& c, const WebRun& run) {
-    if (++c.calls_since_look < c.calls_per_look) return c.last_look_ms;
+// A look at the page's clock, which sets the pace of the next looks.
+double look_at_clock(StridedClock& c, const WebRun& run) {
     c.calls_since_look = 0;
     const double now = elapsed_ms(run);
     const double since_look = now - c.last_look_ms;
@@ -130,11 +129,19 @@ double strided_ms(StridedClock& c, const WebRun& run) {
     return now;
 }
 
-// After the program was suspended: its clocks look afresh.
-void look_at_clocks(WebRun& run) {
+// The clock for a call that may take the last look: counts the call.
+double strided_ms(StridedClock& c, const WebRun& run) {
+    if (++c.calls_since_look < c.calls_per_look) return c.last_look_ms;
+    return look_at_clock(c, run);
+}
+
+// After the program was suspended: its clocks look afresh, and the next
+// poll takes what the page queued meanwhile.
+void look_at_clocks(pc::Machine& m, WebRun& run) {
     const double now = elapsed_ms(run);
     run.poll_clock.last_look_ms = run.program_clock.last_look_ms = now;
     run.last_yield_ms = now;
+    m.host.polls_to_skip = 0;
 }
 
 // The page's clock as the presenter counts: whole ms since the start.
@@ -212,14 +219,19 @@ void take_input(pc::Machine& m, WebRun& run) {
     }
 }
 
+// Reached once in poll_clock's calls_per_look polls: the others pass in
+// memory (polls_to_skip), since events are queued only while the program is
+// suspended and the clock is looked at only this often anyway.
 void host_poll(pc::Machine& m, void*) {
     WebRun& run = the_run();
-    if (strided_ms(run.poll_clock, run) - run.last_yield_ms >= YIELD_INTERVAL_MS) {
+    if (look_at_clock(run.poll_clock, run) - run.last_yield_ms >= YIELD_INTERVAL_MS) {
         present_if_due(m, run, false);
         web_yield();
-        look_at_clocks(run);
+        look_at_clocks(m, run);
     }
     if (run.input_flag != 0 || run.pending.kind != EVENT_NONE) take_input(m, run);
+    const bool input_left = run.input_flag != 0 || run.pending.kind != EVENT_NONE;
+    m.host.polls_to_skip = input_left ? 0 : static_cast<uint32_t>(run.poll_clock.calls_per_look - 1);
 }
 
 void host_waiting(pc::Machine& m, void*) {
@@ -232,7 +244,7 @@ void host_waiting(pc::Machine& m, void*) {
     if (m.mouse.buttons != 0) sleep_ms = std::min<uint32_t>(sleep_ms, WAIT_SLICE_MS);
     web_sleep(static_cast<int>(std::max<uint32_t>(sleep_ms, 1)), 1);
     web_note_waiting(0);
-    look_at_clocks(run);
+    look_at_clocks(m, run);
     take_input(m, run);
 }
 
@@ -247,7 +259,7 @@ void host_delay(pc::Machine& m, void*, uint32_t ms) {
     WebRun& run = the_run();
     present_if_due(m, run, true);
     web_sleep(static_cast<int>(ms), 0);
-    look_at_clocks(run);
+    look_at_clocks(m, run);
 }
 
 void host_speaker_changed(pc::Machine&, void*, uint32_t divisor) {
@@ -265,7 +277,7 @@ void host_after_child(pc::Machine& m, void*) {
     run.presenter = Presenter{};
     run.screen = WebScreen{};
     m.video.changed = true;
-    look_at_clocks(run);
+    look_at_clocks(m, run);
     present_if_due(m, run, true);
 }
 
@@ -284,10 +296,16 @@ pc::SpawnResult host_spawn(pc::Machine&, void*, const std::string& path, const s
 
 // A save is done when the page's store holds it, not just the memory file
 // system, which a reload throws away.
-void host_file_written(pc::Machine&, void*, const std::string& host_path) { web_file_written(host_path.c_str()); }
+void host_file_written(pc::Machine& m, void*, const std::string& host_path) {
+    web_file_written(host_path.c_str());
+    look_at_clocks(m, the_run());
+}
 
 // Another tab may have saved since: the directory is read from the store again.
-void host_files_wanted(pc::Machine&, void*) { web_files_wanted(); }
+void host_files_wanted(pc::Machine& m, void*) {
+    web_files_wanted();
+    look_at_clocks(m, the_run());
+}
 
 }  // namespace
 
