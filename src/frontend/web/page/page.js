@@ -632,11 +632,15 @@
     const { w, h } = frame;
     let pointerChanged = frame.pointerChanged;
     if (screen.width !== w || screen.height !== h) {
+      // The box depends on the picture's width alone, and working it out
+      // again costs a layout of the page: a change between modes of one
+      // width (the text screen and the 640-pixel modes) goes without.
+      const widthChanged = screen.width !== w;
       screen.width = pointer.width = w;
       screen.height = pointer.height = h;
       pointerShown = null;
       pointerChanged = true;
-      layout();
+      if (widthChanged) layout();
     }
     if (frame.rows) {
       screenContext.putImageData(new ImageData(frame.rows, w, frame.changedH), 0, frame.y, frame.x, 0, frame.changedW,
