@@ -75,18 +75,31 @@ uint8_t combine(ImageAction action, uint8_t screen, uint8_t image, uint8_t pixel
     return image;
 }
 
-// A row of the memory surface that starts on a byte is its stored bytes
-// already: copied whole, with the bits past the right edge cleared. False
-// when the row is not such a row (then it is read pixel by pixel).
-bool copy_surface_row(const pc::VideoAdapter& v, int left, int y, int width_px, uint8_t* out) {
-    if (v.info.mode != pc::MODE_MEMORY_SURFACE || left < 0 || left % 8 != 0 || left + width_px > v.info.pixels_across)
+// A row that starts on a byte of video memory and lies wholly in the stored
+// pixels is its stored bytes already (one plane row after another in planar
+// modes): copied whole, with the bits past its right edge cleared. False when
+// the row is not such a row (then it is read pixel by pixel).
+bool copy_stored_row(const pc::VideoAdapter& v, const ImageLayout& layout, int left, int y, int width_px,
+                     uint8_t* out) {
+    if (left < 0 || left + width_px > v.info.pixels_across || y < v.stored_top_row ||
+        y >= v.stored_top_row + v.stored_rows)
         return false;
-    const uint8_t* row = pc::video_stored_row(v, y);
-    const int first_byte = left / 8 - v.stored_left_byte;
-    const int bytes = (width_px + 7) / 8;
-    if (row == nullptr || first_byte < 0 || first_byte + bytes > v.bytes_per_row) return false;
-    std::memcpy(out, row + first_byte, static_cast<size_t>(bytes));
-    if (width_px % 8 != 0) out[bytes - 1] &= static_cast<uint8_t>(0xFFu << (8 - width_px % 8));
+    const long first_bit = static_cast<long>(left) * layout.bits_per_pixel;
+    if (first_bit % 8 != 0) return false;
+    const long first_byte = first_bit / 8 - v.stored_left_byte;
+    const size_t bytes = row_bytes(width_px, layout);
+    if (first_byte < 0 || static_cast<size_t>(first_byte) + bytes > static_cast<size_t>(v.bytes_per_row)) return false;
+    const size_t row_start = static_cast<size_t>(y - v.stored_top_row) * static_cast<size_t>(v.bytes_per_row) +
+                             static_cast<size_t>(first_byte);
+    const size_t last_plane_start = static_cast<size_t>(layout.planes - 1) * static_cast<size_t>(v.plane_size);
+    if (last_plane_start + row_start + bytes > v.memory.size()) return false;
+    const int tail_bits = static_cast<int>((static_cast<long>(width_px) * layout.bits_per_pixel) % 8);
+    for (int p = 0; p < layout.planes; ++p) {
+        uint8_t* plane_row = out + static_cast<size_t>(p) * bytes;
+        std::memcpy(plane_row, v.memory.data() + static_cast<size_t>(p) * static_cast<size_t>(v.plane_size) + row_start,
+                    bytes);
+        if (tail_bits != 0) plane_row[bytes - 1] &= static_cast<uint8_t>(0xFFu << (8 - tail_bits));
+    }
     return true;
 }
 
@@ -118,7 +131,7 @@ void get_image(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* image) {
     const pc::VideoAdapter& v = video();
     for (int row = 0; row < height_px; ++row) {
         uint8_t* out = image + IMAGE_HEADER_BYTES + static_cast<size_t>(row) * image_row_bytes;
-        if (copy_surface_row(v, left, top + row, width_px, out)) continue;
+        if (copy_stored_row(v, layout, left, top + row, width_px, out)) continue;
         for (int i = 0; i < width_px; ++i) {
             // Pixels off the screen read as 0.
             const uint8_t value = pc::video_get_pixel(v, left + i, top + row);

@@ -33,6 +33,10 @@ struct Host {
     // once (a plot polls through it). The headless front end advances its
     // virtual clock by 1 ms here; the window pumps its events.
     void (*poll)(Machine&, void* context) = nullptr;
+    // Polls that pass in memory without calling `poll`, each counting it
+    // down: a host whose hook costs more than a pixel (a browser page) sets it
+    // from the hook for as long as it has nothing to do there.
+    uint32_t polls_to_skip = 0;
     // Called each time round a loop that waits for input. The window sleeps
     // briefly here; the headless front end delivers its scripted input here.
     void (*waiting)(Machine&, void* context) = nullptr;
@@ -130,6 +134,10 @@ void note_waiting(Machine& m);
 // machine is complete, because a plot polls before every pixel.
 
 inline void poll_host(Machine& m) {
+    if (m.host.polls_to_skip != 0) {
+        --m.host.polls_to_skip;
+        return;
+    }
     if (m.host.poll != nullptr) m.host.poll(m, m.host.context);
 }
 

@@ -162,4 +162,61 @@ TEST_F(ImagesTest, ImagesPastTheRightAndBottomEdgesAreClipped) {
     }
 }
 
+// The image of a rectangle as its format defines it, from the pixels one by
+// one: plane rows (planar modes) or packed rows, most significant bits first.
+std::vector<uint8_t> image_from_pixels(int left, int top, int width_px, int height_px) {
+    const pc::VideoModeInfo& info = pc::machine().video.info;
+    const int bits = info.planar ? 1 : info.bits_per_pixel;
+    const int planes = info.planar ? 4 : 1;
+    const size_t plane_row_bytes = static_cast<size_t>(width_px * bits + 7) / 8;
+    std::vector<uint8_t> image = {static_cast<uint8_t>(width_px * bits), static_cast<uint8_t>((width_px * bits) >> 8),
+                                  static_cast<uint8_t>(height_px), static_cast<uint8_t>(height_px >> 8)};
+    for (int y = top; y < top + height_px; ++y) {
+        std::vector<uint8_t> row(plane_row_bytes * static_cast<size_t>(planes), 0);
+        for (int i = 0; i < width_px; ++i) {
+            const uint8_t value = pc::video_get_pixel(pc::machine().video, left + i, y);
+            for (int p = 0; p < planes; ++p) {
+                const int bit = i * bits;
+                const auto part = static_cast<uint8_t>(info.planar ? (value >> p) & 1 : value);
+                row[static_cast<size_t>(p) * plane_row_bytes + static_cast<size_t>(bit / 8)] |=
+                    static_cast<uint8_t>(part << (8 - bits - bit % 8));
+            }
+        }
+        image.insert(image.end(), row.begin(), row.end());
+    }
+    return image;
+}
+
+TEST_F(ImagesTest, CapturedRowsHoldEveryPixelWhereverTheyStart) {
+    // Rows on a byte and off one, of whole and part bytes, and rows that run
+    // past the left or the right edge (those pixels read 0).
+    struct RectCase {
+        int left;
+        int top;
+        int width_px;
+        int height_px;
+    };
+    for (int mode : graphics_modes()) {
+        // Given a picture over the whole screen
+        ASSERT_NE(set_video_mode(static_cast<int16_t>(mode)), 0);
+        paint_background();
+        const int across = adapter().info.pixels_across;
+        const int down = adapter().info.pixels_down;
+        const std::vector<RectCase> cases = {
+            {0, 0, across, 3}, {8, 3, 13, 2}, {16, 5, 20, 1}, {4, 7, 9, 2}, {3, 1, 21, 2},
+            {across - 8, 2, 16, 2}, {across - 13, down - 2, 13, 2}, {-8, 4, 24, 1},
+        };
+        for (const RectCase& c : cases) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " at " + std::to_string(c.left) + "," +
+                         std::to_string(c.top) + " width " + std::to_string(c.width_px));
+            // when a rectangle of it is captured
+            const std::vector<uint8_t> image =
+                capture(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top),
+                        static_cast<int16_t>(c.left + c.width_px - 1), static_cast<int16_t>(c.top + c.height_px - 1));
+            // then the image holds its pixels, and nothing in the bits past each row's end
+            EXPECT_EQ(image, image_from_pixels(c.left, c.top, c.width_px, c.height_px));
+        }
+    }
+}
+
 }  // namespace

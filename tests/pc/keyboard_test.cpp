@@ -67,6 +67,24 @@ TEST_F(KeyboardTest, KeyWaitingPollsAndLeavesTheWordInTheBuffer) {
     EXPECT_EQ(log.polls, 2);
 }
 
+TEST_F(KeyboardTest, PollsTheHookLeftToPassReachOnlyTheBuffer) {
+    // given a front end that, on each poll it sees, passes the next two
+    m.host.poll = [](pc::Machine& mm, void* c) {
+        ++static_cast<HostLog*>(c)->polls;
+        mm.host.polls_to_skip = 2;
+    };
+    // when the program checks for a key seven times, a word arriving after the second
+    std::vector<bool> waiting;
+    for (int i = 0; i < 7; ++i) {
+        if (i == 2) pc::keyboard_push(m.keyboard, 0x1C0D);
+        waiting.push_back(pc::bios_key_waiting(m, nullptr));
+    }
+    // then the front end saw the first, the fourth and the seventh, and every check saw the buffer
+    EXPECT_EQ(log.polls, 3);
+    EXPECT_EQ(waiting, (std::vector<bool>{false, false, true, true, true, true, true}));
+    EXPECT_EQ(m.host.polls_to_skip, 2u);
+}
+
 TEST_F(KeyboardTest, ReadKeyWaitsThroughTheFrontEndUntilAWordArrives) {
     // given a front end that delivers a key at its fifth wait
     log.key_after_waits = 5;

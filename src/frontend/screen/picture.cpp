@@ -239,6 +239,20 @@ bool render_text_row(const pc::VideoAdapter& v, const FrameOptions& options, int
     return true;
 }
 
+CursorBox text_cursor_box(const pc::VideoAdapter& v, const FrameOptions& options) {
+    const int rows = std::min<int>(v.info.text_rows, pc::TEXT_ROWS);
+    const int cols = std::min<int>(v.info.text_columns, pc::TEXT_COLUMNS);
+    if (v.info.graphics || v.cursor_row >= rows || v.cursor_col >= cols) return {};
+    const CursorLines lines = cursor_lines(v);
+    if (lines.first > lines.last) return {};
+    uint8_t attribute = v.text[static_cast<size_t>(v.cursor_row * pc::TEXT_COLUMNS + v.cursor_col)].attribute;
+    const Cell pointer = pointer_cell(v, options);
+    if (pointer.row == v.cursor_row && pointer.col == v.cursor_col) attribute ^= TEXT_POINTER_XOR;
+    const Palette32 palette = expand_palette(pc::video_visible_palette(v));
+    return {v.cursor_col * TEXT_CELL_W_PX, v.cursor_row * TEXT_CELL_H_PX + lines.first, TEXT_CELL_W_PX,
+            lines.last - lines.first + 1, palette[attribute & 0x0F]};
+}
+
 PointerPicture render_pointer(const pc::VideoAdapter& v, const FrameOptions& options) {
     PointerPicture out;
     if (!options.pointer_shown) return out;

@@ -53,6 +53,18 @@ void render_frame(const pc::VideoAdapter& v, const FrameOptions& options, Frame&
 // nothing drawn, in a graphics mode or for a frame of another size.
 bool render_text_row(const pc::VideoAdapter& v, const FrameOptions& options, int text_row, Frame& frame);
 
+// The text cursor's solid lines as a frame with the cursor on draws them:
+// their rectangle and colour (0xAARRGGBB), inverted on the pointer's cell.
+// Empty (w_px 0) in a graphics mode, with the cursor hidden or off the screen.
+struct CursorBox {
+    int x_px = 0;
+    int y_px = 0;
+    int w_px = 0;
+    int h_px = 0;
+    uint32_t colour = 0;
+};
+CursorBox text_cursor_box(const pc::VideoAdapter& v, const FrameOptions& options);
+
 // The pointer of the options alone, as a small picture with its top-left
 // corner at (x_px, y_px) of the frame render_frame would make: the arrow on
 // clear pixels (alpha 0) in graphics modes, the inverted cell in text mode,

@@ -16,6 +16,7 @@ PresentCheck check_present(const Presenter& p, const pc::Machine& m, uint32_t no
                            bool also_changed) {
     PresentCheck check;
     check.state = presented_state(m, now_ms);
+    if (p.cursor_apart) check.state.cursor_on = false;
     const PresentedState& shown = p.shown;
     check.picture_changed = !p.presented_once || m.video.changed || check.state.cursor_on != shown.cursor_on;
     check.pointer_changed = !p.presented_once || check.state.pointer_shown != shown.pointer_shown ||
@@ -37,6 +38,6 @@ uint32_t ms_until_present(const Presenter& p, const pc::Machine& m, uint32_t now
         const uint32_t since_ms = now_ms - p.last_present_ms;
         return check.due || !p.presented_once ? 0 : std::min(longest_ms, FRAME_MS - since_ms);
     }
-    if (m.video.info.graphics || !m.video.cursor_visible) return longest_ms;
+    if (m.video.info.graphics || !m.video.cursor_visible || p.cursor_apart) return longest_ms;
     return std::min(longest_ms, CURSOR_BLINK_HALF_MS - now_ms % CURSOR_BLINK_HALF_MS);
 }

@@ -25,6 +25,9 @@ struct PresentedState {
 };
 
 struct Presenter {
+    // The front end shows the cursor's blink itself (the page, as an
+    // animation): frames never hold the cursor, and it sets no frame's time.
+    bool cursor_apart = false;
     PresentedState shown;
     bool presented_once = false;
     uint32_t last_present_ms = 0;

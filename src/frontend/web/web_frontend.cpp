@@ -34,6 +34,10 @@ void web_set_input_flag(int32_t* flag);             // the page sets *flag when 
 void web_present(const uint32_t* picture, int w_px, int h_px, int x_px, int y_px, int changed_w_px,
                  int changed_h_px, int pointer_changed, const uint32_t* pointer, int pointer_x_px, int pointer_y_px,
                  int pointer_w_px, int pointer_h_px);
+// The text cursor's lines are now at (x_px, y_px), w_px x h_px, in colour
+// 0xRRGGBB, none when w_px is 0; they show in the first half of each period_ms,
+// phase_ms of which have passed.
+void web_cursor(int x_px, int y_px, int w_px, int h_px, int colour, int phase_ms, int period_ms);
 void web_yield();                                   // suspends: one turn of the browser
 void web_sleep(int ms, int wake_on_input);          // suspends
 double web_now_ms();
@@ -105,7 +109,9 @@ struct WebRun {
     StridedClock program_clock{0, 1, MAX_PROGRAM_READS_PER_LOOK, 0.0};
     int32_t input_flag = 1;             // set by the page: events are queued (a first look at start)
     WebScreen screen;
-    Presenter presenter;
+    Presenter presenter{.cursor_apart = true};
+    CursorBox cursor_sent;              // what the page was last told of the cursor
+    bool cursor_told = false;
     WebEvent pending;                   // taken from the page but not yet handed over, unless EVENT_NONE
 };
 
@@ -115,9 +121,8 @@ WebRun& the_run() { return the_web_run; }
 
 double elapsed_ms(const WebRun& run) { return web_now_ms() - run.start_ms; }
 
-// The clock for a call that may take the last look: counts the call.
-double strided_ms(StridedClock& c, const WebRun& run) {
-    if (++c.calls_since_look < c.calls_per_look) return c.last_look_ms;
+// A look at the page's clock, which sets the pace of the next looks.
+double look_at_clock(StridedClock& c, const WebRun& run) {
     c.calls_since_look = 0;
     const double now = elapsed_ms(run);
     const double since_look = now - c.last_look_ms;
@@ -130,18 +135,43 @@ double strided_ms(StridedClock& c, const WebRun& run) {
     return now;
 }
 
-// After the program was suspended: its clocks look afresh.
-void look_at_clocks(WebRun& run) {
+// The clock for a call that may take the last look: counts the call.
+double strided_ms(StridedClock& c, const WebRun& run) {
+    if (++c.calls_since_look < c.calls_per_look) return c.last_look_ms;
+    return look_at_clock(c, run);
+}
+
+// After the program was suspended: its clocks look afresh, and the next
+// poll takes what the page queued meanwhile.
+void look_at_clocks(pc::Machine& m, WebRun& run) {
     const double now = elapsed_ms(run);
     run.poll_clock.last_look_ms = run.program_clock.last_look_ms = now;
     run.last_yield_ms = now;
+    m.host.polls_to_skip = 0;
 }
 
 // The page's clock as the presenter counts: whole ms since the start.
 uint32_t presenter_ms(const WebRun& run) { return static_cast<uint32_t>(elapsed_ms(run)); }
 
+// The cursor blinks on the page, as an animation the browser runs without
+// the page's thread, so a program waiting on a text screen need not wake for
+// each blink: the page is told where the cursor's lines are, their colour and
+// the blink's phase whenever one of them changed.
+void tell_cursor(const pc::Machine& m, WebRun& run, const PresentedState& state, uint32_t now_ms) {
+    const CursorBox box = text_cursor_box(m.video, {true, state.pointer_shown, state.pointer_x, state.pointer_y});
+    const CursorBox& sent = run.cursor_sent;
+    if (run.cursor_told && box.x_px == sent.x_px && box.y_px == sent.y_px && box.w_px == sent.w_px &&
+        box.h_px == sent.h_px && box.colour == sent.colour)
+        return;
+    constexpr uint32_t PERIOD_MS = 2 * CURSOR_BLINK_HALF_MS;
+    web_cursor(box.x_px, box.y_px, box.w_px, box.h_px, static_cast<int>(box.colour & 0xFFFFFFu),
+               static_cast<int>(now_ms % PERIOD_MS), static_cast<int>(PERIOD_MS));
+    run.cursor_sent = box;
+    run.cursor_told = true;
+}
+
 // Shows what changed since the last time: the changed rectangle of the
-// picture, the pointer. At most once a frame unless forced.
+// picture, the pointer, the cursor. At most once a frame unless forced.
 void present_if_due(pc::Machine& m, WebRun& run, bool force) {
     const uint32_t now = presenter_ms(run);
     const PresentCheck check = check_present(run.presenter, m, now, force);
@@ -160,6 +190,7 @@ void present_if_due(pc::Machine& m, WebRun& run, bool force) {
     web_present(s.picture_rgba.data(), s.w_px, s.h_px, s.changed.x_px, s.changed.y_px, s.changed.w_px,
                 s.changed.h_px, s.pointer_changed ? 1 : 0, s.pointer_rgba.data(), s.pointer.x_px, s.pointer.y_px,
                 s.pointer.frame.w_px, s.pointer.frame.h_px);
+    tell_cursor(m, run, state, now);
     note_presented(run.presenter, state, now);
 }
 
@@ -212,14 +243,19 @@ void take_input(pc::Machine& m, WebRun& run) {
     }
 }
 
+// Reached once in poll_clock's calls_per_look polls: the others pass in
+// memory (polls_to_skip), since events are queued only while the program is
+// suspended and the clock is looked at only this often anyway.
 void host_poll(pc::Machine& m, void*) {
     WebRun& run = the_run();
-    if (strided_ms(run.poll_clock, run) - run.last_yield_ms >= YIELD_INTERVAL_MS) {
+    if (look_at_clock(run.poll_clock, run) - run.last_yield_ms >= YIELD_INTERVAL_MS) {
         present_if_due(m, run, false);
         web_yield();
-        look_at_clocks(run);
+        look_at_clocks(m, run);
     }
     if (run.input_flag != 0 || run.pending.kind != EVENT_NONE) take_input(m, run);
+    const bool input_left = run.input_flag != 0 || run.pending.kind != EVENT_NONE;
+    m.host.polls_to_skip = input_left ? 0 : static_cast<uint32_t>(run.poll_clock.calls_per_look - 1);
 }
 
 void host_waiting(pc::Machine& m, void*) {
@@ -232,7 +268,7 @@ void host_waiting(pc::Machine& m, void*) {
     if (m.mouse.buttons != 0) sleep_ms = std::min<uint32_t>(sleep_ms, WAIT_SLICE_MS);
     web_sleep(static_cast<int>(std::max<uint32_t>(sleep_ms, 1)), 1);
     web_note_waiting(0);
-    look_at_clocks(run);
+    look_at_clocks(m, run);
     take_input(m, run);
 }
 
@@ -247,7 +283,7 @@ void host_delay(pc::Machine& m, void*, uint32_t ms) {
     WebRun& run = the_run();
     present_if_due(m, run, true);
     web_sleep(static_cast<int>(ms), 0);
-    look_at_clocks(run);
+    look_at_clocks(m, run);
 }
 
 void host_speaker_changed(pc::Machine&, void*, uint32_t divisor) {
@@ -262,10 +298,11 @@ void host_before_child(pc::Machine& m, void*) {
 void host_after_child(pc::Machine& m, void*) {
     WebRun& run = the_run();
     // The child drew on the same canvases: everything is shown afresh.
-    run.presenter = Presenter{};
+    run.presenter = Presenter{.cursor_apart = true};
     run.screen = WebScreen{};
+    run.cursor_told = false;
     m.video.changed = true;
-    look_at_clocks(run);
+    look_at_clocks(m, run);
     present_if_due(m, run, true);
 }
 
@@ -284,10 +321,16 @@ pc::SpawnResult host_spawn(pc::Machine&, void*, const std::string& path, const s
 
 // A save is done when the page's store holds it, not just the memory file
 // system, which a reload throws away.
-void host_file_written(pc::Machine&, void*, const std::string& host_path) { web_file_written(host_path.c_str()); }
+void host_file_written(pc::Machine& m, void*, const std::string& host_path) {
+    web_file_written(host_path.c_str());
+    look_at_clocks(m, the_run());
+}
 
 // Another tab may have saved since: the directory is read from the store again.
-void host_files_wanted(pc::Machine&, void*) { web_files_wanted(); }
+void host_files_wanted(pc::Machine& m, void*) {
+    web_files_wanted();
+    look_at_clocks(m, the_run());
+}
 
 }  // namespace
 

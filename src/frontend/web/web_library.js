@@ -35,6 +35,9 @@ mergeInto(LibraryManager.library, {
       pointerX: pointerX, pointerY: pointerY, pointerW: pointerW, pointerH: pointerH,
     });
   },
+  web_cursor: function(x, y, w, h, colour, phaseMs, periodMs) {
+    Module.webPage.cursor({ x: x, y: y, w: w, h: h, colour: colour, phaseMs: phaseMs, periodMs: periodMs });
+  },
   web_yield__deps: ['$Asyncify'],
   web_yield: function() {
     return Asyncify.handleSleep(function(wakeUp) { Module.webPage.yieldTurn(wakeUp); });

@@ -191,4 +191,51 @@ TEST_F(PictureTest, TextPointerInvertsTheCellUnderIt) {
     EXPECT_EQ(m.video.text[12 * pc::TEXT_COLUMNS + 40].attribute, 0x07);
 }
 
+TEST_F(PictureTest, CursorBoxIsWhatTheCursorAddsToAFrame) {
+    // Shapes, a glyph under the cursor, the pointer on its cell and beside it, a hidden cursor
+    struct Case {
+        const char* what;
+        uint8_t start, end;
+        bool visible;
+        int pointer_col;  // on row 4; -1: no pointer
+    };
+    const Case cases[] = {
+        {"underline", 6, 7, true, -1},  {"block", 0, 7, true, -1},      {"16-line terms", 13, 14, true, -1},
+        {"pointer on it", 0, 7, true, 9}, {"pointer beside", 6, 7, true, 10}, {"hidden", 6, 7, false, -1},
+        {"start after end", 7, 6, true, -1},
+    };
+    ASSERT_TRUE(pc::video_set_mode(m.video, 3));
+    m.video.cursor_row = 4;
+    m.video.cursor_col = 9;
+    m.video.text[4 * pc::TEXT_COLUMNS + 9] = {'A', 0x1E};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.video.cursor_start = c.start;
+        m.video.cursor_end = c.end;
+        m.video.cursor_visible = c.visible;
+        FrameOptions on;
+        on.pointer_shown = c.pointer_col >= 0;
+        on.pointer_x = c.pointer_col * 8;  // the text mode's virtual screen has 8 units a column
+        on.pointer_y = 4 * 8;
+        FrameOptions off = on;
+        off.cursor_on = false;
+        // when the frame without the cursor gets the box painted in
+        Frame with_cursor, painted;
+        render_frame(m.video, on, with_cursor);
+        render_frame(m.video, off, painted);
+        const CursorBox box = text_cursor_box(m.video, on);
+        for (int y = box.y_px; y < box.y_px + box.h_px; ++y) {
+            for (int x = box.x_px; x < box.x_px + box.w_px; ++x) {
+                painted.pixels[static_cast<size_t>(y * painted.w_px + x)] = box.colour;
+            }
+        }
+        // then it is the frame with the cursor on
+        EXPECT_EQ(painted.pixels, with_cursor.pixels);
+        EXPECT_EQ(box.w_px != 0, c.visible && c.start <= c.end);
+    }
+    // and a graphics mode has none
+    ASSERT_TRUE(pc::video_set_mode(m.video, 18));
+    EXPECT_EQ(text_cursor_box(m.video, FrameOptions{}).w_px, 0);
+}
+
 }  // namespace

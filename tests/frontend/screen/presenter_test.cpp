@@ -88,4 +88,21 @@ TEST_F(PresenterTest, TheTextCursorBlinksEveryHalfPeriod) {
     EXPECT_EQ(ms_until_present(hidden, m, 100, 1000), 1000u);
 }
 
+TEST_F(PresenterTest, ACursorShownApartNeitherBlinksInFramesNorSetsTheirTime) {
+    // Given the text mode with its cursor, and a front end that shows the blink itself, shown at 0 ms
+    Presenter p{.cursor_apart = true};
+    note_presented(p, check_present(p, m, 0, false).state, 0);
+    m.video.changed = false;
+    // then the frames hold no cursor, none is due at the blink, and a sleep may last as long as asked
+    EXPECT_FALSE(p.shown.cursor_on);
+    for (const uint32_t at_ms : {0u, CURSOR_BLINK_HALF_MS, 2 * CURSOR_BLINK_HALF_MS}) {
+        EXPECT_FALSE(check_present(p, m, at_ms, false).state.cursor_on);
+        EXPECT_FALSE(check_present(p, m, at_ms, false).due);
+    }
+    EXPECT_EQ(ms_until_present(p, m, 100, 1000), 1000u);
+    // while a change of video memory is still shown
+    m.video.changed = true;
+    EXPECT_TRUE(check_present(p, m, CURSOR_BLINK_HALF_MS, false).due);
+}
+
 }  // namespace

@@ -604,6 +604,7 @@
     instance.webPage = {
       nextEvent: () => instance.queue.shift(),
       present: (frame) => present(instance, frame),
+      cursor: (lines) => showCursor(instance, lines),
       yieldTurn: (wakeUp) => { turnWaiters.push(() => resume(wakeUp, 0)); turn.port2.postMessage(0); },
       sleep: (ms, wakeOnInput, wakeUp) => {
         if (wakeOnInput && instance.queue.length) { turnWaiters.push(() => resume(wakeUp, 0)); turn.port2.postMessage(0); return; }
@@ -631,11 +632,15 @@
     const { w, h } = frame;
     let pointerChanged = frame.pointerChanged;
     if (screen.width !== w || screen.height !== h) {
+      // The box depends on the picture's width alone, and working it out
+      // again costs a layout of the page: a change between modes of one
+      // width (the text screen and the 640-pixel modes) goes without.
+      const widthChanged = screen.width !== w;
       screen.width = pointer.width = w;
       screen.height = pointer.height = h;
       pointerShown = null;
       pointerChanged = true;
-      layout();
+      if (widthChanged) layout();
     }
     if (frame.rows) {
       screenContext.putImageData(new ImageData(frame.rows, w, frame.changedH), 0, frame.y, frame.x, 0, frame.changedW,
@@ -644,6 +649,32 @@
     if (pointerChanged) showPointer(frame);
     instance.lastPresentMs = performance.now();
     if (!firstScreenMs) firstScreenMs = instance.lastPresentMs;
+  }
+  // The text cursor's lines, over both canvases, blinking as an animation
+  // the browser plays by itself: an idle program sleeps through the blinks.
+  const cursorLines = document.getElementById('cursor');
+  let cursorBlink = null;
+  function showCursor(instance, lines) {
+    if (instance !== current) return;
+    cursorLines.hidden = !lines.w;
+    if (!lines.w) {
+      // A blink left running on a hidden element would tick on the page's thread.
+      if (cursorBlink) cursorBlink.cancel();
+      cursorBlink = null;
+      return;
+    }
+    const w = screen.width, h = screen.height;
+    const style = cursorLines.style;
+    style.left = (100 * lines.x / w) + '%';
+    style.top = (100 * lines.y / h) + '%';
+    style.width = (100 * lines.w / w) + '%';
+    style.height = (100 * lines.h / h) + '%';
+    style.background = '#' + lines.colour.toString(16).padStart(6, '0');
+    if (!cursorBlink) {
+      cursorBlink = cursorLines.animate([{ opacity: 1 }, { opacity: 1, offset: 0.5 }, { opacity: 0, offset: 0.5 },
+                                         { opacity: 0 }], { duration: lines.periodMs, iterations: Infinity });
+    }
+    cursorBlink.currentTime = lines.phaseMs;
   }
   function showPointer(frame) {
     if (pointerShown) pointerContext.clearRect(pointerShown.x, pointerShown.y, pointerShown.w, pointerShown.h);
