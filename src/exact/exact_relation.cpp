@@ -1,12 +1,15 @@
-// The relation code run over enclosures: the cells one by one, as the
-// evaluator's reference interpreter runs them over values, with every
-// operator replaced by its enclosure and the stack words moving enclosures.
+// The relation code run over enclosures: the evaluator's prepared steps one
+// by one (constants folded once, when the code was prepared), as the
+// evaluator runs them over values, with every operator replaced by its
+// enclosure and the stack words moving enclosures.
 
 #include "exact/exact_relation.h"
 
 #include "display/display.h"
 #include "exact/operator_enclosures.h"
 #include "expr/expr.h"
+#include "expr/prepared_relation.h"
+#include "expr/stack_words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,45 +22,117 @@ struct EnclosureStack {
     int depth = 0;
 };
 
-// The count of rcl, sto and roll: a defined point, truncated, below the depth
-// that includes it. Else false (parsed code always has one).
-bool stack_count(const EnclosureStack& s, int& n) {
-    if (s.depth < 1) return false;
-    const Enclosure& top = s.entries[s.depth - 1];
-    if (!top.defined || top.undefined || top.lo != top.hi) return false;
-    const double t = std::trunc(top.lo);
-    if (!(std::fabs(t) <= double(s.depth - 1))) return false;
-    n = int(t);
+// The inputs of one walk: every variable, the two axis variables over the box.
+struct WalkInputs {
+    Enclosure variables[MAX_VARIABLES];
+};
+
+Enclosure operand(const EnclosureStack& s, const WalkInputs& in, const PreparedStep& step, uint8_t from) {
+    switch (from) {
+    case FROM_TOP: return s.entries[s.depth - 1];
+    case FROM_UNDER: return s.entries[s.depth - 2];
+    case FROM_CONSTANT: return point(step.constant);
+    case FROM_VARIABLE: return in.variables[step.variable_index];
+    default: return in.variables[step.right_variable];
+    }
+}
+
+// Depth the binary form needs on the stack before it runs.
+int needed_depth(const BinaryOperands& o) {
+    if (o.left == FROM_UNDER) return 2;
+    return o.left == FROM_TOP || o.right == FROM_TOP ? 1 : 0;
+}
+
+bool push(EnclosureStack& s, const Enclosure& e) {
+    if (s.depth >= EVAL_STACK_SIZE) return false;
+    s.entries[s.depth++] = e;
     return true;
 }
 
-// Mirrors the evaluator's stack words; false when the count is not a known
-// point, so the result cannot be told.
-bool apply_stack(EnclosureStack& s, uint8_t code) {
+// The stack words with their count from the step, as prepared_relation.inc
+// moves values; false when the count does not fit the stack (never for
+// prepared code).
+bool apply_stack(EnclosureStack& s, uint8_t code, int count) {
     Enclosure* e = s.entries;
     int& depth = s.depth;
-    int n = 0;
     switch (code) {
-    case OPC_DROP: if (depth >= 2) --depth; return true;
-    case OPC_DUP: if (depth >= 1 && depth < EVAL_STACK_SIZE) { e[depth] = e[depth - 1]; ++depth; } return true;
-    case OPC_SWAP: if (depth >= 2) std::swap(e[depth - 1], e[depth - 2]); return true;
+    case OPC_DROP: if (depth < 2) return false; --depth; return true;
+    case OPC_DUP: return depth >= 1 && push(s, e[depth - 1]);
+    case OPC_SWAP: if (depth < 2) return false; std::swap(e[depth - 1], e[depth - 2]); return true;
     case OPC_RCL:
-        if (!stack_count(s, n)) return false;
-        if (n >= 1) e[depth - 1] = e[depth - 1 - n];
+        if (count < 1 || count > depth || depth >= EVAL_STACK_SIZE) return false;
+        recall_entry(e, depth, count);
         return true;
     case OPC_STO:
-        if (!stack_count(s, n)) return false;
-        --depth;
-        if (n >= 1) e[depth - n] = e[depth - 1];
+        if (count < 1 || count > depth) return false;
+        store_entry(e, depth, count);
         return true;
     case OPC_ROLL:
-        if (!stack_count(s, n)) return false;
-        --depth;
-        if (n >= 1) std::rotate(e + depth - n, e + depth - n + 1, e + depth);
-        else if (n <= -1) std::rotate(e + depth + n, e + depth - 1, e + depth);
+        if (std::abs(count) > depth) return false;
+        roll_entries(e, depth, count);
         return true;
     default: return false;
     }
+}
+
+// The walk over the steps; anything() for steps it cannot follow.
+Enclosure enclose_steps(const PreparedRelation& prepared, const WalkInputs& in) {
+    EnclosureStack s;
+    Enclosure* e = s.entries;
+    for (const PreparedStep& step : prepared.steps) {
+        if (step.op >= F_COUNT) return anything();
+        const StepShape shape = STEP_SHAPES[step.op];
+        if (step.variable_index >= MAX_VARIABLES || step.right_variable >= MAX_VARIABLES) return anything();
+        switch (shape.kind) {
+        case STEP_END:
+            return s.depth >= 1 ? e[s.depth - 1] : anything();
+        case STEP_CONST:
+            if (!push(s, point(step.constant))) return anything();
+            break;
+        case STEP_VAR:
+            if (!push(s, in.variables[step.variable_index])) return anything();
+            break;
+        case STEP_UNARY:
+            if (shape.form == UNARY_VARIABLE) {
+                if (!push(s, enclose_unary(shape.operator_code, in.variables[step.variable_index])))
+                    return anything();
+            } else {
+                if (s.depth < 1) return anything();
+                e[s.depth - 1] = enclose_unary(shape.operator_code, e[s.depth - 1]);
+            }
+            break;
+        case STEP_BINARY: {
+            const BinaryOperands& o = BINARY_FORM_OPERANDS[shape.form];
+            if (s.depth < needed_depth(o)) return anything();
+            const Enclosure r = enclose_binary(shape.operator_code, operand(s, in, step, o.left),
+                                               operand(s, in, step, o.right));
+            if (o.result == RESULT_RETURNED) return r;
+            if (o.left == FROM_UNDER) --s.depth;
+            if (o.result == RESULT_PUSHED) {
+                if (!push(s, r)) return anything();
+            } else {
+                e[s.depth - 1] = r;
+            }
+            break;
+        }
+        case STEP_COMPARED_END:
+            if (s.depth < 2) return anything();
+            return enclose_binary(shape.comparison_code,
+                                  enclose_binary(shape.operator_code, e[s.depth - 2], e[s.depth - 1]),
+                                  point(step.constant));
+        case STEP_IF:
+            if (s.depth < 3) return anything();
+            s.depth -= 2;
+            e[s.depth - 1] = enclose_if(e[s.depth - 1], e[s.depth], e[s.depth + 1]);
+            break;
+        case STEP_STACK:
+            if (!apply_stack(s, shape.operator_code, step.count)) return anything();
+            break;
+        default:
+            return anything();
+        }
+    }
+    return anything();
 }
 
 }  // namespace
@@ -67,51 +142,15 @@ thread_local uint64_t enclosure_runs = 0;
 Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
                            uint8_t horizontal_variable, uint8_t vertical_variable, const AxisBox& box) {
     ++enclosure_runs;
+    // Code that would not prepare is no parser's: it is never proven.
+    if (!code.prepared.ready) return anything();
     if (std::isnan(box.x_lo) || std::isnan(box.x_hi) || std::isnan(box.y_lo) || std::isnan(box.y_hi))
         return anything();
-    Enclosure inputs[MAX_VARIABLES];
-    for (int i = 0; i < MAX_VARIABLES; ++i) inputs[i] = point(variables[i].value);
-    if (horizontal_variable < MAX_VARIABLES) inputs[horizontal_variable] = values(box.x_lo, box.x_hi);
-    if (vertical_variable < MAX_VARIABLES) inputs[vertical_variable] = values(box.y_lo, box.y_hi);
-
-    EnclosureStack s;
-    Enclosure* e = s.entries;
-    int& depth = s.depth;
-    for (const CodeCell* cell = code.cells; cell < code.cells + RELATION_CODE_CELLS; ++cell) {
-        if (cell->opcode == OP_END) break;
-        switch (cell->opcode) {
-        case OP_CONST:
-        case OP_VAR:
-            if (depth >= EVAL_STACK_SIZE) return anything();
-            if (cell->opcode == OP_CONST) {
-                e[depth++] = point(cell->constant);
-            } else {
-                if (cell->variable_index >= MAX_VARIABLES) return anything();
-                e[depth++] = inputs[cell->variable_index];
-            }
-            break;
-        case OP_UNARY:
-            if (depth < 1) return anything();
-            e[depth - 1] = enclose_unary(cell->operator_code, e[depth - 1]);
-            break;
-        case OP_BINARY:
-            if (depth < 2) return anything();
-            --depth;
-            e[depth - 1] = enclose_binary(cell->operator_code, e[depth - 1], e[depth]);
-            break;
-        case OP_TERNARY:
-            if (depth < 3) return anything();
-            depth -= 2;
-            e[depth - 1] = enclose_if(e[depth - 1], e[depth], e[depth + 1]);
-            break;
-        case OP_STACK:
-            if (!apply_stack(s, cell->operator_code)) return anything();
-            break;
-        default:
-            return anything();
-        }
-    }
-    return depth >= 1 ? e[0] : anything();
+    WalkInputs in;
+    for (int i = 0; i < MAX_VARIABLES; ++i) in.variables[i] = point(variables[i].value);
+    if (horizontal_variable < MAX_VARIABLES) in.variables[horizontal_variable] = values(box.x_lo, box.x_hi);
+    if (vertical_variable < MAX_VARIABLES) in.variables[vertical_variable] = values(box.y_lo, box.y_hi);
+    return enclose_steps(code.prepared, in);
 }
 
 int16_t proven_state(const Enclosure& result) {
