@@ -416,13 +416,27 @@ BINARY(OPC_ATAN2) {
     return widened(std::min(std::min(c[0], c[1]), std::min(c[2], c[3])),
                    std::max(std::max(c[0], c[1]), std::max(c[2], c[3])), LIBRARY_ULPS);
 }
-// log(b) / log(a); the evaluator refuses a = 1, where log(a) is 0.
+// log(b) / log(a), the quotient checked, not the logarithms: an infinite
+// base (a constant or a variable may hold one) gives log(b) / infinity, a
+// defined 0 for a finite b, and NaN for an infinite one. A finite base and an
+// infinite b give an infinite quotient. The evaluator refuses a <= 0, b <= 0
+// and a = 1, where log(a) is 0.
 BINARY(OPC_LOGB) {
-    const Enclosure log_b = natural_log(b);
-    const Enclosure log_a = natural_log(a);
-    if (!log_a.defined || !log_b.defined) return never_defined();
-    Enclosure r = divide(values(log_b.lo, log_b.hi), values(log_a.lo, log_a.hi));
-    r.undefined = r.undefined || log_a.undefined || log_b.undefined || (a.lo <= 1.0 && a.hi >= 1.0);
+    constexpr double TINY = std::numeric_limits<double>::denorm_min();
+    const Enclosure finite_a = restricted(a, TINY, LARGEST);
+    const Enclosure finite_b = restricted(b, TINY, LARGEST);
+    const bool base_may_be_infinite = a.hi == INF;
+    const bool b_may_be_infinite = b.hi == INF;
+    Enclosure r{0.0, 0.0, false, a.lo <= 0.0 || b.lo <= 0.0};
+    if (finite_a.defined && finite_b.defined) {
+        const Enclosure log_a = increasing(lib_log, finite_a);
+        const Enclosure log_b = increasing(lib_log, finite_b);
+        Enclosure q = divide(values(log_b.lo, log_b.hi), values(log_a.lo, log_a.hi));
+        q.undefined = q.undefined || log_a.undefined || log_b.undefined || (a.lo <= 1.0 && a.hi >= 1.0);
+        r = unite(r, q);
+    }
+    if (base_may_be_infinite && finite_b.defined) r = unite(r, values(0.0, 0.0));
+    if ((base_may_be_infinite || finite_a.defined) && b_may_be_infinite) r.undefined = true;
     return r;
 }
 BINARY(OPC_JN) {

@@ -18,6 +18,7 @@
 #include "console/input.h"
 #include "display/display.h"
 #include "exact/exact_relation.h"
+#include "exact/proof_credit.h"
 #include "expr/expr.h"
 #include "pc/machine.h"
 #include "settings/relation_settings.h"
@@ -77,6 +78,7 @@ struct RenderPass {
     PollTimer polls{};
     LastSample last{};
     const PixelCoordinates* coordinates = nullptr;
+    ProofRecord proofs{};  // the exact mode's
 };
 
 // Points gathered for one batch and their states.
@@ -341,34 +343,183 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row) {
 }
 
 // Exact plotting: a block is filled whole when its state is proven for every
-// pixel, else split into quarters down to pixels, each sampled. Blocks of a
-// few pixels are sampled at once, which costs less than a proof.
+// pixel, else split into quarters. Blocks of a few pixels, and blocks of a
+// size whose proofs have stopped paying (exact/proof_credit.h), are sampled
+// in batches instead, which costs less than a proof there.
 constexpr int EXACT_SAMPLED_PIXELS = 12;
 static_assert(BLOCK_TRUE == POINT_TRUE && BLOCK_FALSE == POINT_FALSE &&
               BLOCK_UNDEFINED == POINT_UNDEFINED);
 
+// Full rows of one state sampled so far, filled as one rectangle when a row
+// differs or the block ends.
+struct PendingRows {
+    int16_t top = 0;
+    int16_t bottom = -1;
+    int16_t state = POINT_UNDEFINED;
+};
+
+void flush_rows(RenderPass& pass, PendingRows& rows, int16_t left, int16_t right) {
+    if (rows.bottom >= rows.top) fill_block(pass, rows.state, left, rows.top, right, rows.bottom);
+    rows = PendingRows{};
+}
+
+// Fills the batch's states, points of the block (left..right) in row order
+// from (col, row) on: each run of one state in a row at once, and rows that
+// are one run of the same state together.
+void fill_sampled(RenderPass& pass, const PointBatch& batch, int16_t col, int16_t row, int16_t left,
+                  int16_t right, PendingRows& rows) {
+    int i = 0;
+    while (i < batch.count) {
+        const int16_t run_start = col;
+        const int16_t state = batch.state[size_t(i)];
+        while (i < batch.count && col <= right && batch.state[size_t(i)] == state) {
+            ++i;
+            ++col;
+        }
+        const bool whole_row = run_start == left && col > right;
+        if (!whole_row || state != rows.state) flush_rows(pass, rows, left, right);
+        if (whole_row) {
+            if (rows.bottom < rows.top) rows = PendingRows{row, row, state};
+            rows.bottom = row;
+        } else {
+            fill_block(pass, state, run_start, row, static_cast<int16_t>(col - 1), row);
+        }
+        if (col > right) {
+            col = left;
+            ++row;
+        }
+    }
+}
+
+// Samples every pixel of the block in batches, counted against the in-block
+// poll time; the pixels of a batch past a poll that ends the plot stay
+// unfilled.
+void sample_block(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    static thread_local PointBatch batch;
+    const PixelCoordinates& at = *pass.coordinates;
+    PendingRows rows;
+    int16_t col = left;
+    int16_t row = top;
+    while (row <= bottom) {
+        const int16_t first_col = col;
+        const int16_t first_row = row;
+        batch.count = 0;
+        // Pieces of rows, each copied from the column and row tables.
+        while (row <= bottom && batch.count < batch.size_limit) {
+            const int points = std::min(batch.size_limit - batch.count, right - col + 1);
+            const double* const xs = &at.x_of_column[size_t(col - at.left_px)];
+            std::copy(xs, xs + points, batch.x.begin() + batch.count);
+            std::fill_n(batch.y.begin() + batch.count, points, at.y_of_row[size_t(row - at.top_px)]);
+            batch.count += points;
+            col = static_cast<int16_t>(col + points);
+            if (col > right) {
+                col = left;
+                ++row;
+            }
+        }
+        evaluate_batch(batch);
+        sample_point_calls += uint64_t(batch.count);
+        pass.last = col == left ? LastSample{true, right, static_cast<int16_t>(row - 1)}
+                                : LastSample{true, static_cast<int16_t>(col - 1), row};
+        count_samples(pass.polls, batch.count);
+        if (pass.polls.stopped) break;
+        fill_sampled(pass, batch, first_col, first_row, left, right, rows);
+    }
+    flush_rows(pass, rows, left, right);
+}
+
+// The small blocks of a top-level block, gathered in the order they are
+// met and sampled as one batch, each filled by its rows' runs.
+struct SmallBlock {
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t right = 0;
+    int16_t bottom = 0;
+};
+struct SmallBlocks {
+    PointBatch batch;
+    std::array<SmallBlock, MAX_BATCH_POINTS> blocks{};
+    int count = 0;
+};
+SmallBlocks& small_blocks() {
+    static thread_local SmallBlocks pending;
+    return pending;
+}
+
+// Samples and fills the small blocks gathered so far; nothing is filled
+// when a poll on the way ends the plot.
+void sample_small_blocks(RenderPass& pass) {
+    SmallBlocks& pending = small_blocks();
+    if (pending.count == 0) return;
+    PointBatch& batch = pending.batch;
+    evaluate_batch(batch);
+    sample_point_calls += uint64_t(batch.count);
+    const SmallBlock& last = pending.blocks[size_t(pending.count - 1)];
+    pass.last = LastSample{true, last.right, last.bottom};
+    const int blocks = pending.count;
+    pending.count = 0;
+    count_samples(pass.polls, batch.count);
+    if (pass.polls.stopped) return;
+    int i = 0;
+    for (int b = 0; b < blocks; ++b) {
+        const SmallBlock& block = pending.blocks[size_t(b)];
+        for (int16_t py = block.top; py <= block.bottom; ++py) {
+            int16_t run_start = block.left;
+            for (int16_t px = block.left; px <= block.right; ++px, ++i) {
+                const bool run_ends = px == block.right || batch.state[size_t(i)] != batch.state[size_t(i + 1)];
+                if (!run_ends) continue;
+                fill_block(pass, batch.state[size_t(i)], run_start, py, px, py);
+                run_start = static_cast<int16_t>(px + 1);
+            }
+        }
+    }
+}
+
+void add_small_block(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    SmallBlocks& pending = small_blocks();
+    const int pixels = (right - left + 1) * (bottom - top + 1);
+    if (pending.count > 0 && pending.batch.count + pixels > std::max(pending.batch.size_limit, EXACT_SAMPLED_PIXELS))
+        sample_small_blocks(pass);
+    if (pass.polls.stopped) return;
+    if (pending.count == 0) pending.batch.count = 0;
+    pending.blocks[size_t(pending.count++)] = SmallBlock{left, top, right, bottom};
+    for (int16_t py = top; py <= bottom; ++py)
+        for (int16_t px = left; px <= right; ++px) add_point(pending.batch, *pass.coordinates, px, py);
+}
+
 void render_exact(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t bottom) {
     if (right >= pass.width_px) right = static_cast<int16_t>(pass.width_px - 1);
     if (bottom >= pass.height_px) bottom = static_cast<int16_t>(pass.height_px - 1);
-    if ((right - left + 1) * (bottom - top + 1) <= EXACT_SAMPLED_PIXELS) {
-        for (int16_t py = top; py <= bottom; ++py) {
-            for (int16_t px = left; px <= right; ++px) {
-                const int16_t state = sample(pass, px, py);
-                if (pass.polls.stopped) return;
-                fill_block(pass, state, px, py, px, py);
-            }
-        }
+    const int pixels = (right - left + 1) * (bottom - top + 1);
+    if (pixels <= EXACT_SAMPLED_PIXELS) {
+        add_small_block(pass, left, top, right, bottom);
+        return;
+    }
+    if (!proof_pays(pass.proofs, pixels)) {
+        note_sampled(pass.proofs, pixels);
+        sample_block(pass, left, top, right, bottom);
         return;
     }
     const int16_t proven = exact_block_state(relation_code, settings.variables, settings.horizontal_variable,
                                              settings.vertical_variable, *pass.coordinates, left, top, right,
                                              bottom);
+    note_proof(pass.proofs, pixels, proven != BLOCK_UNPROVEN);
+    // An enclosure run costs some samples' time, and may be slow.
+    count_samples(pass.polls, ENCLOSURE_RUN_SAMPLES);
+    if (pass.polls.stopped) return;
     if (proven != BLOCK_UNPROVEN) {
         fill_block(pass, proven, left, top, right, bottom);
         return;
     }
     const auto mid_x = static_cast<int16_t>((left + right) >> 1);
     const auto mid_y = static_cast<int16_t>((top + bottom) >> 1);
+    // Quarters that would not be tried are sampled with the block, at once.
+    const int quarter_pixels = (mid_x - left + 1) * (mid_y - top + 1);
+    if (quarter_pixels > EXACT_SAMPLED_PIXELS && !proof_pays(pass.proofs, quarter_pixels)) {
+        for (int quarter = 0; quarter < 4; ++quarter) note_sampled(pass.proofs, quarter_pixels);
+        sample_block(pass, left, top, right, bottom);
+        return;
+    }
     render_exact(pass, left, top, mid_x, mid_y);
     if (mid_x < right && !pass.polls.stopped) render_exact(pass, static_cast<int16_t>(mid_x + 1), top, right, mid_y);
     if (mid_y < bottom && !pass.polls.stopped) render_exact(pass, left, static_cast<int16_t>(mid_y + 1), mid_x, bottom);
@@ -376,12 +527,38 @@ void render_exact(RenderPass& pass, int16_t left, int16_t top, int16_t right, in
         render_exact(pass, static_cast<int16_t>(mid_x + 1), static_cast<int16_t>(mid_y + 1), right, bottom);
 }
 
-// One row of top-level blocks in the exact mode, each polled for.
+// Whether a top-level block of `pixels` would be sampled rather than proven.
+bool sampled_unproven(const RenderPass& pass, int pixels) {
+    return pixels <= EXACT_SAMPLED_PIXELS || !proof_pays(pass.proofs, pixels);
+}
+
+// One row of top-level blocks in the exact mode, each polled for. Blocks
+// side by side that would be sampled are sampled together, as the pixels
+// of one block.
 void render_exact_row(RenderPass& pass, int16_t row, int16_t block_width_px, int16_t block_height_px) {
-    for (int16_t col = 0; col < pass.width_px; col = static_cast<int16_t>(col + block_width_px)) {
+    const auto bottom = static_cast<int16_t>(std::min(row + block_height_px - 1, pass.height_px - 1));
+    const auto right_of = [&](int16_t col) {
+        return static_cast<int16_t>(std::min(col + block_width_px - 1, pass.width_px - 1));
+    };
+    const auto pixels_of = [&](int16_t col) { return (right_of(col) - col + 1) * (bottom - row + 1); };
+    int16_t col = 0;
+    while (col < pass.width_px) {
         if (poll_input_timed(pass.polls)) return;
-        render_exact(pass, col, row, static_cast<int16_t>(col + block_width_px - 1),
-                     static_cast<int16_t>(row + block_height_px - 1));
+        if (!sampled_unproven(pass, pixels_of(col))) {
+            render_exact(pass, col, row, right_of(col), bottom);
+            sample_small_blocks(pass);
+            if (pass.polls.stopped) return;
+            col = static_cast<int16_t>(col + block_width_px);
+            continue;
+        }
+        const int16_t first = col;
+        for (;;) {
+            note_sampled(pass.proofs, pixels_of(col));
+            col = static_cast<int16_t>(col + block_width_px);
+            if (col >= pass.width_px || !sampled_unproven(pass, pixels_of(col))) break;
+            if (poll_ends_plot(pass.polls)) return;
+        }
+        sample_block(pass, first, row, right_of(static_cast<int16_t>(col - block_width_px)), bottom);
         if (pass.polls.stopped) return;
     }
 }
@@ -409,7 +586,9 @@ void render_block(int16_t left, int16_t top, int16_t right, int16_t bottom, int1
     const auto clipped_bottom = std::min<int16_t>(bottom, static_cast<int16_t>(pass.height_px - 1));
     const PixelCoordinates coordinates = pixel_coordinates_of(left, top, clipped_right, clipped_bottom);
     pass.coordinates = &coordinates;
+    small_blocks().count = 0;
     render_exact(pass, left, top, clipped_right, clipped_bottom);
+    sample_small_blocks(pass);
 }
 
 void plot_relation() {
@@ -426,6 +605,7 @@ void plot_relation() {
     const PixelCoordinates coordinates = pixel_coordinates(pass.width_px, pass.height_px);
     pass.coordinates = &coordinates;
     const bool exact = (settings.flags & FLAG_EXACT) != 0;
+    small_blocks().count = 0;
 
     for (int16_t row = 0; row < pass.height_px && !pass.polls.stopped;
          row = static_cast<int16_t>(row + block_height_px)) {
