@@ -75,11 +75,13 @@ bool apply_stack(EnclosureStack& s, uint8_t code, int count) {
     }
 }
 
-// The walk over the steps; anything() for steps it cannot follow.
-Enclosure enclose_steps(const PreparedRelation& prepared, const WalkInputs& in) {
+// The walk over the steps, counting them in `walked`; anything() for steps
+// it cannot follow.
+Enclosure enclose_steps(const PreparedRelation& prepared, const WalkInputs& in, uint64_t& walked) {
     EnclosureStack s;
     Enclosure* e = s.entries;
     for (const PreparedStep& step : prepared.steps) {
+        ++walked;
         if (step.op >= F_COUNT) return anything();
         const StepShape shape = STEP_SHAPES[step.op];
         if (step.variable_index >= MAX_VARIABLES || step.right_variable >= MAX_VARIABLES) return anything();
@@ -138,6 +140,7 @@ Enclosure enclose_steps(const PreparedRelation& prepared, const WalkInputs& in) 
 }  // namespace
 
 thread_local uint64_t enclosure_runs = 0;
+thread_local uint64_t enclosure_steps = 0;
 
 Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
                            uint8_t horizontal_variable, uint8_t vertical_variable, const AxisBox& box) {
@@ -150,7 +153,10 @@ Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
     for (int i = 0; i < MAX_VARIABLES; ++i) in.variables[i] = point(variables[i].value);
     if (horizontal_variable < MAX_VARIABLES) in.variables[horizontal_variable] = values(box.x_lo, box.x_hi);
     if (vertical_variable < MAX_VARIABLES) in.variables[vertical_variable] = values(box.y_lo, box.y_hi);
-    return enclose_steps(code.prepared, in);
+    uint64_t walked = 0;
+    const Enclosure result = enclose_steps(code.prepared, in, walked);
+    enclosure_steps += walked;
+    return result;
 }
 
 int16_t proven_state(const Enclosure& result) {
