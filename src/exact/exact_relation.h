@@ -59,6 +59,10 @@ struct PixelCoordinates {
     int16_t top_px = 0;
     std::vector<double> x_of_column;
     std::vector<double> y_of_row;
+    // Whether each table is monotone without NaN, so that a run of it is
+    // bounded by its ends.
+    bool columns_monotone = false;
+    bool rows_monotone = false;
 };
 PixelCoordinates pixel_coordinates(int16_t width_px, int16_t height_px);
 // The same for the inclusive pixel rectangle (left, top)-(right, bottom) only.

@@ -532,35 +532,70 @@ bool sampled_unproven(const RenderPass& pass, int pixels) {
     return pixels <= EXACT_SAMPLED_PIXELS || !proof_pays(pass.proofs, pixels);
 }
 
-// One row of top-level blocks in the exact mode, each polled for. Blocks
-// side by side that would be sampled are sampled together, as the pixels
-// of one block.
-void render_exact_row(RenderPass& pass, int16_t row, int16_t block_width_px, int16_t block_height_px) {
-    const auto bottom = static_cast<int16_t>(std::min(row + block_height_px - 1, pass.height_px - 1));
-    const auto right_of = [&](int16_t col) {
-        return static_cast<int16_t>(std::min(col + block_width_px - 1, pass.width_px - 1));
-    };
-    const auto pixels_of = [&](int16_t col) { return (right_of(col) - col + 1) * (bottom - row + 1); };
-    int16_t col = 0;
-    while (col < pass.width_px) {
-        if (poll_input_timed(pass.polls)) return;
-        if (!sampled_unproven(pass, pixels_of(col))) {
-            render_exact(pass, col, row, right_of(col), bottom);
-            sample_small_blocks(pass);
+// One row of top-level blocks in the exact mode, and the blocks at its
+// left that are waiting to be sampled together, as the pixels of one block.
+struct ExactRow {
+    int16_t top = 0;
+    int16_t bottom = 0;
+    int16_t block_width_px = 0;
+    int16_t waiting_left = -1;  // none
+    int16_t waiting_right = -1;
+};
+
+void sample_waiting(RenderPass& pass, ExactRow& r) {
+    if (r.waiting_left < 0) return;
+    sample_block(pass, r.waiting_left, r.top, r.waiting_right, r.bottom);
+    r.waiting_left = -1;
+}
+
+// The blocks first to first + count - 1 of the row: proven together when a
+// proof of that many pixels pays and succeeds (each block polled for, then
+// one fill), else halved down to single blocks. A block is polled for, then
+// proven, or put with the blocks waiting to be sampled.
+void render_exact_blocks(RenderPass& pass, ExactRow& r, int first, int count) {
+    const auto left = static_cast<int16_t>(first * r.block_width_px);
+    const auto right = static_cast<int16_t>(std::min((first + count) * r.block_width_px, int(pass.width_px)) - 1);
+    const int pixels = (right - left + 1) * (r.bottom - r.top + 1);
+    // A run of blocks not tried earns no allowance: its blocks do, when
+    // they are sampled.
+    if (count > 1) {
+        if (proof_pays(pass.proofs, pixels)) {
+            const int16_t proven = exact_block_state(relation_code, settings.variables, settings.horizontal_variable,
+                                                     settings.vertical_variable, *pass.coordinates, left, r.top,
+                                                     right, r.bottom);
+            note_proof(pass.proofs, pixels, proven != BLOCK_UNPROVEN);
+            count_samples(pass.polls, ENCLOSURE_RUN_SAMPLES);
             if (pass.polls.stopped) return;
-            col = static_cast<int16_t>(col + block_width_px);
-            continue;
+            if (proven != BLOCK_UNPROVEN) {
+                for (int block = 0; block < count; ++block)
+                    if (poll_ends_plot(pass.polls)) return;
+                fill_block(pass, proven, left, r.top, right, r.bottom);
+                return;
+            }
         }
-        const int16_t first = col;
-        for (;;) {
-            note_sampled(pass.proofs, pixels_of(col));
-            col = static_cast<int16_t>(col + block_width_px);
-            if (col >= pass.width_px || !sampled_unproven(pass, pixels_of(col))) break;
-            if (poll_ends_plot(pass.polls)) return;
-        }
-        sample_block(pass, first, row, right_of(static_cast<int16_t>(col - block_width_px)), bottom);
-        if (pass.polls.stopped) return;
+        const int half = count / 2;
+        render_exact_blocks(pass, r, first, half);
+        if (!pass.polls.stopped) render_exact_blocks(pass, r, first + half, count - half);
+        return;
     }
+    if (poll_input_timed(pass.polls)) return;
+    if (sampled_unproven(pass, pixels)) {
+        note_sampled(pass.proofs, pixels);
+        if (r.waiting_left < 0) r.waiting_left = left;
+        r.waiting_right = right;
+        return;
+    }
+    sample_waiting(pass, r);
+    if (pass.polls.stopped) return;
+    render_exact(pass, left, r.top, right, r.bottom);
+    sample_small_blocks(pass);
+}
+
+void render_exact_row(RenderPass& pass, int16_t row, int16_t block_width_px, int16_t block_height_px) {
+    ExactRow r{row, static_cast<int16_t>(std::min(row + block_height_px - 1, pass.height_px - 1)), block_width_px};
+    const int blocks = (pass.width_px + block_width_px - 1) / block_width_px;
+    render_exact_blocks(pass, r, 0, blocks);
+    if (!pass.polls.stopped) sample_waiting(pass, r);
 }
 
 }  // namespace
