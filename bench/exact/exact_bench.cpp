@@ -1,11 +1,13 @@
 // What an exact plot costs: for each relation at 640 x 480 over the default
 // area, one plot at 16 x 12, one at 1 x 1 (the picture exact plotting must
-// equal) and one exact plot at 16 x 12, with the point evaluations and the
-// enclosure runs per pixel and the time against the 1 x 1 plot measured in
-// the same run. The first relations are smooth; the last ones are the worst
-// cases: edges in almost every small block, and an operand met twice, whose
-// enclosures cannot know they are equal. y_0 has no tight enclosure between
-// 0 and 1 only.
+// equal, sampled in batches) and one exact plot at 16 x 12, with the point
+// evaluations, the enclosure runs and the steps they walked per pixel, and
+// the time against the 1 x 1 plot measured in the same run. The relations
+// come in three kinds: smooth ones, whose blocks are mostly proven; ones
+// that are never proven (an operand met twice, whose enclosures cannot know
+// they are equal, and waves finer than a block), where the plot must cost
+// about what sampling every pixel does; and ones beside a costly constant,
+// which the prepared code folds once, so the proofs never see it.
 //
 // The machine runs with no front end: every poll finds no input.
 #include "display/display.h"
@@ -31,7 +33,7 @@ struct Relation {
     const char* text;
 };
 
-constexpr std::array<Relation, 12> RELATIONS{{
+constexpr std::array<Relation, 16> RELATIONS{{
     {"circle", "x^2 + y^2 < 16"},
     {"sin_product", "sin(x)*sin(y) > 0"},
     {"parabola", "x^2 - y"},
@@ -40,10 +42,14 @@ constexpr std::array<Relation, 12> RELATIONS{{
     {"bands", "sin(x*y) > cos(x)"},
     {"thin_band", "abs(x*x - y - 3) < 0.02"},
     {"islands", "sin(7*x)*sin(7*y) > 0.995"},
-    {"worst_fine_waves", "sin(40*x*y) > 0"},
     {"bessel_y", "y_0(x) > y"},
     {"branches", "if(x > 0, sqrt(x), 0) > y"},
-    {"worst_dependency", "x - x = 0"},
+    {"never_fine_waves", "sin(40*x*y) > 0"},
+    {"never_difference", "x - x = 0"},
+    {"never_equal", "x = x"},
+    {"never_square", "x*x - x^2 = 0"},
+    {"constant_bessel", "x^2 + y^2 < 16 + 0*j_n(100000, 1)"},
+    {"constant_sum", "x^2 + y^2 < 4*sin(1)^2 + 4*cos(1)^2 + 2*sqrt(ln(exp(9))) + 0*fact(170)"},
 }};
 
 enum Mode : int64_t { DEFAULT_16X12 = 0, EVERY_PIXEL = 1, EXACT_16X12 = 2 };
@@ -111,6 +117,7 @@ void BM_plot(benchmark::State& state) {
     }
     const uint64_t samples_before = sample_point_calls;
     const uint64_t enclosures_before = enclosure_runs;
+    const uint64_t steps_before = enclosure_steps;
     const auto start = Clock::now();
     for (auto _ : state) plot_relation();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -118,6 +125,7 @@ void BM_plot(benchmark::State& state) {
     state.SetLabel(std::string(RELATIONS[relation].name) + " " + MODE_NAMES[mode]);
     state.counters["evals/pixel"] = double(sample_point_calls - samples_before) / plots / PIXELS;
     state.counters["encl/pixel"] = double(enclosure_runs - enclosures_before) / plots / PIXELS;
+    state.counters["steps/pixel"] = double(enclosure_steps - steps_before) / plots / PIXELS;
     state.counters["vs_1x1"] = seconds / plots / baseline;
 }
 

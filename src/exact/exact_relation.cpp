@@ -12,7 +12,6 @@
 #include "expr/stack_words.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -165,10 +164,8 @@ Enclosure enclose_relation(const RelationCode& code, const Variable* variables,
         return anything();
     WalkInputs in;
     // Only the variables that some step reads.
-    for (uint16_t read = code.prepared.variables_read; read != 0; read = uint16_t(read & (read - 1))) {
-        const int i = std::countr_zero(read);
-        in.variables[i] = point(variables[i].value);
-    }
+    for (int i = 0; i < MAX_VARIABLES; ++i)
+        if ((code.prepared.variables_read >> i) & 1u) in.variables[i] = point(variables[i].value);
     if (horizontal_variable < MAX_VARIABLES) in.variables[horizontal_variable] = values(box.x_lo, box.x_hi);
     if (vertical_variable < MAX_VARIABLES) in.variables[vertical_variable] = values(box.y_lo, box.y_hi);
     uint64_t walked = 0;

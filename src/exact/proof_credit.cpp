@@ -3,7 +3,6 @@
 #include "exact/proof_credit.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -17,9 +16,11 @@ constexpr int32_t REMEMBERED_ATTEMPTS = 256;
 constexpr int32_t ALLOWANCE_PIXELS_PER_SAMPLE = 128;
 constexpr int32_t TRIAL_PIXELS = ALLOWANCE_PIXELS_PER_SAMPLE * ENCLOSURE_RUN_SAMPLES;
 
+// The bit width of the pixel count.
 int size_class(int pixels) {
-    const auto n = static_cast<unsigned>(std::max(pixels, 1));
-    return std::min(static_cast<int>(std::bit_width(n)), PROOF_SIZE_CLASSES - 1);
+    int width = 0;
+    for (unsigned n = static_cast<unsigned>(std::max(pixels, 1)); n != 0; n >>= 1) ++width;
+    return std::min(width, PROOF_SIZE_CLASSES - 1);
 }
 
 // The expected pixels spared, (successes + 1) / (attempts + 2) of the block
