@@ -12,7 +12,8 @@
 // plot are those of sampling point by point.
 //
 // With FLAG_EXACT a block is filled whole only when exact/ proves its state
-// for every pixel; any other block is split down to pixels, each sampled.
+// for every pixel; any other block is split, and its small parts, or the
+// blocks where proofs stop paying, are sampled in batches.
 #include "plot/plot.h"
 
 #include "console/input.h"
@@ -358,6 +359,7 @@ struct PendingRows {
     int16_t state = POINT_UNDEFINED;
 };
 
+// Fills the pending rows, if any, and starts afresh.
 void flush_rows(RenderPass& pass, PendingRows& rows, int16_t left, int16_t right) {
     if (rows.bottom >= rows.top) fill_block(pass, rows.state, left, rows.top, right, rows.bottom);
     rows = PendingRows{};
@@ -441,6 +443,7 @@ struct SmallBlocks {
     std::array<SmallBlock, MAX_BATCH_POINTS> blocks{};
     int count = 0;
 };
+// The calling thread's small blocks (render threads plot at once).
 SmallBlocks& small_blocks() {
     static thread_local SmallBlocks pending;
     return pending;
@@ -475,6 +478,8 @@ void sample_small_blocks(RenderPass& pass) {
     }
 }
 
+// Gathers the block's pixels with those waiting, sampling the waiting ones
+// first when the batch would overflow.
 void add_small_block(RenderPass& pass, int16_t left, int16_t top, int16_t right, int16_t bottom) {
     SmallBlocks& pending = small_blocks();
     const int pixels = (right - left + 1) * (bottom - top + 1);
@@ -542,6 +547,7 @@ struct ExactRow {
     int16_t waiting_right = -1;
 };
 
+// Samples the blocks waiting in the row, if any.
 void sample_waiting(RenderPass& pass, ExactRow& r) {
     if (r.waiting_left < 0) return;
     sample_block(pass, r.waiting_left, r.top, r.waiting_right, r.bottom);
@@ -591,6 +597,8 @@ void render_exact_blocks(RenderPass& pass, ExactRow& r, int first, int count) {
     sample_small_blocks(pass);
 }
 
+// One row of top-level blocks in the exact mode: every block is polled for,
+// and filled, sampled or left unfilled by a poll that ends the plot.
 void render_exact_row(RenderPass& pass, int16_t row, int16_t block_width_px, int16_t block_height_px) {
     ExactRow r{row, static_cast<int16_t>(std::min(row + block_height_px - 1, pass.height_px - 1)), block_width_px};
     const int blocks = (pass.width_px + block_width_px - 1) / block_width_px;

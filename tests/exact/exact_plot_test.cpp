@@ -1,8 +1,8 @@
-// What an exact plot costs, counted rather than timed: constants folded
-// when the code is prepared cost the proofs nothing, relations that are
-// never proven cost little more than sampling every pixel, and a slow
-// proof does not hold up the input polls. The pictures stay those of
-// sampling every pixel.
+// Exact plots through the renderer. What they cost, counted rather than
+// timed: constants folded when the code is prepared cost the proofs
+// nothing, relations that are never proven cost little more than sampling
+// every pixel, and a slow proof does not hold up the input polls. The
+// pictures stay those of sampling every pixel, an infinite constant too.
 #include "plot_fixture.h"
 
 #include "exact/exact_relation.h"
@@ -25,7 +25,7 @@ struct PlotWork {
     uint64_t steps = 0;
 };
 
-class ExactPlotCostTest : public PlotTest {
+class ExactPlotTest : public PlotTest {
 protected:
     // The default area: 32 pixels a unit.
     void SetUp() override {
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(ExactPlotCostTest, AFoldedCostlyConstantCostsTheProofsNothing) {
+TEST_F(ExactPlotTest, AFoldedCostlyConstantCostsTheProofsNothing) {
     // Given a circle, and the same circle beside a constant whose Bessel
     // function of a high order costs as much as many samples
     const PlotWork plain = plot("x^2+y^2<16", true, 16, 12);
@@ -61,7 +61,7 @@ TEST_F(ExactPlotCostTest, AFoldedCostlyConstantCostsTheProofsNothing) {
     EXPECT_TRUE(costly.picture == plain.picture);
 }
 
-TEST_F(ExactPlotCostTest, RelationsNeverProvenCostLittleMoreThanSamplingEveryPixel) {
+TEST_F(ExactPlotTest, RelationsNeverProvenCostLittleMoreThanSamplingEveryPixel) {
     // Relations whose enclosures cannot see that both sides are one value,
     // and waves finer than any block
     for (const char* text : {"x-x=0", "x=x", "x*x-x^2=0", "sin(40*x*y)>0"}) {
@@ -74,6 +74,16 @@ TEST_F(ExactPlotCostTest, RelationsNeverProvenCostLittleMoreThanSamplingEveryPix
         EXPECT_LT(exact.runs * uint64_t(ENCLOSURE_RUN_SAMPLES), PIXELS / 10);
         EXPECT_TRUE(exact.picture == every_pixel.picture);
     }
+}
+
+TEST_F(ExactPlotTest, ALogarithmToAnInfiniteBaseIsZeroAsAtEveryPixel) {
+    // Given log(x^2 + 1) / log(infinity), a defined 0 at every point
+    const char* text = "logb(1e999,x^2+1)=0";
+    const PlotWork every_pixel = plot(text, false, 1, 1);
+    const PlotWork exact = plot(text, true, 16, 12);
+    // Then the exact plot is the checkerboard of the 1 x 1 plot
+    EXPECT_EQ(set_columns(240, 0, 639).size(), 320u);
+    EXPECT_TRUE(exact.picture == every_pixel.picture);
 }
 
 // A machine on which every enclosure run takes a few milliseconds and
@@ -93,7 +103,7 @@ void timed_poll(pc::Machine& m, void* context) {
     poll_times_ms.push_back(slow_proofs_now_ms(m, context));
 }
 
-TEST_F(ExactPlotCostTest, SlowProofsDoNotHoldUpThePolls) {
+TEST_F(ExactPlotTest, SlowProofsDoNotHoldUpThePolls) {
     // Given top-level blocks of 255 x 255 pixels over a relation that holds
     // everywhere, proven only where x spans less than one unit (32 pixels):
     // every block costs some 85 proofs and no sample
