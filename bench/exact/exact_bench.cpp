@@ -1,6 +1,8 @@
 // What an exact plot costs: for each relation at 640 x 480 over the default
 // area, one plot at 16 x 12, one at 1 x 1 (the picture exact plotting must
-// equal, sampled in batches) and one exact plot at 16 x 12, with the point
+// equal, sampled in batches) and exact plots at 16 x 12, 1 x 1, 4 x 3 and
+// 255 x 255 (top-level blocks of one pixel, of a few, the default and the
+// largest), with the point
 // evaluations, the enclosure runs and the steps they walked per pixel, and
 // the time against the 1 x 1 plot measured in the same run. The relations
 // come in three kinds: smooth ones, whose blocks are mostly proven; ones
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -52,8 +55,18 @@ constexpr std::array<Relation, 16> RELATIONS{{
     {"constant_sum", "x^2 + y^2 < 4*sin(1)^2 + 4*cos(1)^2 + 2*sqrt(ln(exp(9))) + 0*fact(170)"},
 }};
 
-enum Mode : int64_t { DEFAULT_16X12 = 0, EVERY_PIXEL = 1, EXACT_16X12 = 2 };
-constexpr const char* MODE_NAMES[] = {"16x12", "1x1", "exact 16x12"};
+// How a relation is plotted, by the index of its row below.
+enum Mode : int64_t { DEFAULT_16X12 = 0, EVERY_PIXEL = 1 };
+struct PlotMode {
+    const char* name;
+    uint8_t resolution_x;
+    uint8_t resolution_y;
+    bool exact;
+};
+constexpr PlotMode MODES[] = {
+    {"16x12", 16, 12, false},       {"1x1", 1, 1, false},       {"exact 16x12", 16, 12, true},
+    {"exact 1x1", 1, 1, true},      {"exact 4x3", 4, 3, true}, {"exact 255x255", 255, 255, true},
+};
 
 constexpr int16_t BENCH_MODE = 17;
 constexpr double PIXELS = 640.0 * 480.0;
@@ -71,10 +84,10 @@ bool prepare(size_t relation, Mode mode) {
     start_machine();
     settings = RelationSettings{};
     reset_plot_area(settings);
-    const bool fine = mode == EVERY_PIXEL;
-    settings.horizontal_resolution = fine ? 1 : 16;
-    settings.vertical_resolution = fine ? 1 : 12;
-    if (mode == EXACT_16X12) settings.flags |= FLAG_EXACT;
+    const PlotMode& how = MODES[mode];
+    settings.horizontal_resolution = how.resolution_x;
+    settings.vertical_resolution = how.resolution_y;
+    if (how.exact) settings.flags |= FLAG_EXACT;
     std::snprintf(settings.function_text, sizeof settings.function_text, "%s", RELATIONS[relation].text);
     if (parse_algebraic(settings.function_text, relation_code, settings.variables, settings.variable_count) ==
         nullptr)
@@ -122,7 +135,7 @@ void BM_plot(benchmark::State& state) {
     for (auto _ : state) plot_relation();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double plots = double(state.iterations());
-    state.SetLabel(std::string(RELATIONS[relation].name) + " " + MODE_NAMES[mode]);
+    state.SetLabel(std::string(RELATIONS[relation].name) + " " + MODES[mode].name);
     state.counters["evals/pixel"] = double(sample_point_calls - samples_before) / plots / PIXELS;
     state.counters["encl/pixel"] = double(enclosure_runs - enclosures_before) / plots / PIXELS;
     state.counters["steps/pixel"] = double(enclosure_steps - steps_before) / plots / PIXELS;
@@ -159,7 +172,7 @@ void BM_worst_block(benchmark::State& state) {
 
 void relations_and_modes(benchmark::internal::Benchmark* b) {
     for (int64_t r = 0; r < int64_t(RELATIONS.size()); ++r)
-        for (int64_t m : {DEFAULT_16X12, EVERY_PIXEL, EXACT_16X12}) b->Args({r, m});
+        for (int64_t m = 0; m < int64_t(std::size(MODES)); ++m) b->Args({r, m});
 }
 
 BENCHMARK(BM_plot)->Apply(relations_and_modes)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,10 @@
 
 #include "exact/proof_credit.h"
 
+#include "expr/prepared_relation.h"
+
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -14,31 +17,74 @@ constexpr int32_t REMEMBERED_ATTEMPTS = 256;
 // worth of the run: about the most the plot spends on such proofs, over
 // sampling every pixel, is one part in that many.
 constexpr int32_t ALLOWANCE_PIXELS_PER_SAMPLE = 128;
-constexpr int32_t TRIAL_PIXELS = ALLOWANCE_PIXELS_PER_SAMPLE * ENCLOSURE_RUN_SAMPLES;
 
-// The bit width of the pixel count.
+// What a step costs, in tenths of a nanosecond as measured on one machine:
+// the batch evaluator's per point, the enclosure's per run; each run and
+// each point also costs some overhead (the box, the fill).
+struct StepCost {
+    int32_t sample = 0;
+    int32_t enclosure = 0;
+};
+constexpr StepCost ARITHMETIC_STEP{5, 250};
+constexpr StepCost LIBRARY_STEP{120, 800};
+constexpr StepCost OVERHEAD{10, 200};
+constexpr int32_t FEWEST_RUN_SAMPLES = 4;
+constexpr int32_t MOST_RUN_SAMPLES = 64;
+
+// The operators that call the platform's library (or loop, as the
+// factorial does): one point at a time in the batch evaluator.
+bool library_operator(uint8_t code) {
+    switch (code) {
+    case OPC_FACT: case OPC_POW: case OPC_MOD: case OPC_COMB: case OPC_PERM: case OPC_ATAN2:
+    case OPC_LOGB: case OPC_JN: case OPC_YN:
+        return true;
+    default:
+        return code >= OPC_SIN && code <= OPC_Y1;
+    }
+}
+
+int32_t trial_pixels(const ProofRecord& record) { return ALLOWANCE_PIXELS_PER_SAMPLE * record.run_samples; }
+
 int size_class(int pixels) {
-    int width = 0;
-    for (unsigned n = static_cast<unsigned>(std::max(pixels, 1)); n != 0; n >>= 1) ++width;
+    const int width = static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(pixels, 1))));
     return std::min(width, PROOF_SIZE_CLASSES - 1);
 }
 
 // The expected pixels spared, (successes + 1) / (attempts + 2) of the block
 // (an untried size counts as even odds), against the cost of the run.
-bool successes_pay(const ProofSize& size, int pixels) {
-    return int64_t(size.successes + 1) * pixels >= int64_t(size.attempts + 2) * ENCLOSURE_RUN_SAMPLES;
+bool successes_pay(const ProofRecord& record, const ProofSize& size, int pixels) {
+    return int64_t(size.successes + 1) * pixels >= int64_t(size.attempts + 2) * record.run_samples;
 }
 
 }  // namespace
 
+int32_t enclosure_run_samples(const RelationCode& code) {
+    StepCost total = OVERHEAD;
+    for (const PreparedStep& step : code.prepared.steps) {
+        if (!code.prepared.ready || step.op >= F_COUNT || step.op == F_END) break;
+        const StepShape shape = STEP_SHAPES[step.op];
+        const bool unary_or_binary = shape.kind == STEP_UNARY || shape.kind == STEP_BINARY;
+        const StepCost cost = unary_or_binary && library_operator(shape.operator_code) ? LIBRARY_STEP : ARITHMETIC_STEP;
+        total.sample += cost.sample;
+        total.enclosure += cost.enclosure;
+    }
+    return std::clamp(total.enclosure / total.sample, FEWEST_RUN_SAMPLES, MOST_RUN_SAMPLES);
+}
+
+ProofRecord proof_record_for(const RelationCode& code) {
+    ProofRecord record;
+    record.run_samples = enclosure_run_samples(code);
+    return record;
+}
+
 bool proof_pays(const ProofRecord& record, int pixels) {
     const ProofSize& size = record.sizes[size_class(pixels)];
-    return successes_pay(size, pixels) || size.allowance >= TRIAL_PIXELS;
+    return successes_pay(record, size, pixels) || size.allowance >= trial_pixels(record);
 }
 
 void note_proof(ProofRecord& record, int pixels, bool proven) {
     ProofSize& size = record.sizes[size_class(pixels)];
-    if (!successes_pay(size, pixels)) size.allowance -= TRIAL_PIXELS;
+    if (!successes_pay(record, size, pixels)) size.allowance -= trial_pixels(record);
     ++size.attempts;
     if (proven) ++size.successes;
     if (size.attempts >= REMEMBERED_ATTEMPTS) {
@@ -49,5 +95,5 @@ void note_proof(ProofRecord& record, int pixels, bool proven) {
 
 void note_sampled(ProofRecord& record, int pixels) {
     ProofSize& size = record.sizes[size_class(pixels)];
-    size.allowance = std::min(size.allowance + pixels, TRIAL_PIXELS);
+    size.allowance = std::min(size.allowance + pixels, trial_pixels(record));
 }

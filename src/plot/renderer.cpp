@@ -510,7 +510,7 @@ void render_exact(RenderPass& pass, int16_t left, int16_t top, int16_t right, in
                                              bottom);
     note_proof(pass.proofs, pixels, proven != BLOCK_UNPROVEN);
     // An enclosure run costs some samples' time, and may be slow.
-    count_samples(pass.polls, ENCLOSURE_RUN_SAMPLES);
+    count_samples(pass.polls, pass.proofs.run_samples);
     if (pass.polls.stopped) return;
     if (proven != BLOCK_UNPROVEN) {
         fill_block(pass, proven, left, top, right, bottom);
@@ -554,6 +554,30 @@ void sample_waiting(RenderPass& pass, ExactRow& r) {
     r.waiting_left = -1;
 }
 
+// Whether no run of blocks that halving `count` blocks gives, and no block,
+// would be tried: the blocks then wait for sampling without more ado.
+bool no_part_pays(const RenderPass& pass, const ExactRow& r, int count) {
+    const int block_pixels = r.block_width_px * (r.bottom - r.top + 1);
+    for (int part = count / 2; part >= 1; part /= 2)
+        if (!sampled_unproven(pass, part * block_pixels)) return false;
+    return true;
+}
+
+// Puts the blocks with those waiting, each polled for. Blocks that are
+// never tried earn no allowance.
+void wait_blocks(RenderPass& pass, ExactRow& r, int first, int count) {
+    const int height_px = r.bottom - r.top + 1;
+    for (int block = first; block < first + count; ++block) {
+        if (poll_ends_plot(pass.polls)) return;
+        const auto left = static_cast<int16_t>(block * r.block_width_px);
+        const auto right = static_cast<int16_t>(std::min(left + r.block_width_px, int(pass.width_px)) - 1);
+        const int pixels = (right - left + 1) * height_px;
+        if (pixels > EXACT_SAMPLED_PIXELS) note_sampled(pass.proofs, pixels);
+        if (r.waiting_left < 0) r.waiting_left = left;
+        r.waiting_right = right;
+    }
+}
+
 // The blocks first to first + count - 1 of the row: proven together when a
 // proof of that many pixels pays and succeeds (each block polled for, then
 // one fill), else halved down to single blocks. A block is polled for, then
@@ -570,7 +594,7 @@ void render_exact_blocks(RenderPass& pass, ExactRow& r, int first, int count) {
                                                      settings.vertical_variable, *pass.coordinates, left, r.top,
                                                      right, r.bottom);
             note_proof(pass.proofs, pixels, proven != BLOCK_UNPROVEN);
-            count_samples(pass.polls, ENCLOSURE_RUN_SAMPLES);
+            count_samples(pass.polls, pass.proofs.run_samples);
             if (pass.polls.stopped) return;
             if (proven != BLOCK_UNPROVEN) {
                 for (int block = 0; block < count; ++block)
@@ -579,18 +603,22 @@ void render_exact_blocks(RenderPass& pass, ExactRow& r, int first, int count) {
                 return;
             }
         }
+        if (no_part_pays(pass, r, count)) {
+            wait_blocks(pass, r, first, count);
+            return;
+        }
         const int half = count / 2;
         render_exact_blocks(pass, r, first, half);
         if (!pass.polls.stopped) render_exact_blocks(pass, r, first + half, count - half);
         return;
     }
-    if (poll_input_timed(pass.polls)) return;
+    // A block that waits is sampled later, its time counted then: its poll
+    // needs no clock.
     if (sampled_unproven(pass, pixels)) {
-        note_sampled(pass.proofs, pixels);
-        if (r.waiting_left < 0) r.waiting_left = left;
-        r.waiting_right = right;
+        wait_blocks(pass, r, first, 1);
         return;
     }
+    if (poll_input_timed(pass.polls)) return;
     sample_waiting(pass, r);
     if (pass.polls.stopped) return;
     render_exact(pass, left, r.top, right, r.bottom);
@@ -629,6 +657,7 @@ void render_block(int16_t left, int16_t top, int16_t right, int16_t bottom, int1
     const auto clipped_bottom = std::min<int16_t>(bottom, static_cast<int16_t>(pass.height_px - 1));
     const PixelCoordinates coordinates = pixel_coordinates_of(left, top, clipped_right, clipped_bottom);
     pass.coordinates = &coordinates;
+    pass.proofs = proof_record_for(relation_code);
     small_blocks().count = 0;
     render_exact(pass, left, top, clipped_right, clipped_bottom);
     sample_small_blocks(pass);
@@ -648,6 +677,7 @@ void plot_relation() {
     const PixelCoordinates coordinates = pixel_coordinates(pass.width_px, pass.height_px);
     pass.coordinates = &coordinates;
     const bool exact = (settings.flags & FLAG_EXACT) != 0;
+    if (exact) pass.proofs = proof_record_for(relation_code);
     small_blocks().count = 0;
 
     for (int16_t row = 0; row < pass.height_px && !pass.polls.stopped;

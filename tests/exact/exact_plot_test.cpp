@@ -11,6 +11,7 @@
 #include "plot/plot.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,15 +65,21 @@ TEST_F(ExactPlotTest, AFoldedCostlyConstantCostsTheProofsNothing) {
 TEST_F(ExactPlotTest, RelationsNeverProvenCostLittleMoreThanSamplingEveryPixel) {
     // Relations whose enclosures cannot see that both sides are one value,
     // and waves finer than any block
+    // at top-level blocks of one pixel, a few, the default and the largest
+    struct Resolution {
+        uint8_t x, y;
+    };
     for (const char* text : {"x-x=0", "x=x", "x*x-x^2=0", "sin(40*x*y)>0"}) {
-        SCOPED_TRACE(text);
         const PlotWork every_pixel = plot(text, false, 1, 1);
-        const PlotWork exact = plot(text, true, 16, 12);
-        // Each pixel is sampled at most once, the failed proofs cost under
-        // a tenth of sampling every pixel, and the picture is the same
-        EXPECT_LE(exact.samples, PIXELS);
-        EXPECT_LT(exact.runs * uint64_t(ENCLOSURE_RUN_SAMPLES), PIXELS / 10);
-        EXPECT_TRUE(exact.picture == every_pixel.picture);
+        for (const Resolution r : {Resolution{1, 1}, Resolution{4, 3}, Resolution{16, 12}, Resolution{255, 255}}) {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(r.x) + " x " + std::to_string(r.y));
+            const PlotWork exact = plot(text, true, r.x, r.y);
+            // Each pixel is sampled at most once, the failed proofs cost
+            // under a tenth of sampling every pixel, and the picture is the same
+            EXPECT_LE(exact.samples, PIXELS);
+            EXPECT_LT(exact.runs * uint64_t(enclosure_run_samples(relation_code)), PIXELS / 10);
+            EXPECT_TRUE(exact.picture == every_pixel.picture);
+        }
     }
 }
 
