@@ -79,7 +79,7 @@ struct RenderPass {
     PollTimer polls{};
     LastSample last{};
     const PixelCoordinates* coordinates = nullptr;
-    ProofRecord proofs{};  // the exact mode's
+    ProofRecord* proofs = nullptr;  // the exact mode's, kept by its caller
 };
 
 // Points gathered for one batch and their states.
@@ -136,8 +136,10 @@ void count_samples(PollTimer& polls, int samples) {
     polls.last_read_ms = now_ms;
 }
 
-// sample_point, counted against the in-block poll time.
-int16_t sample(RenderPass& pass, int16_t px, int16_t py) {
+// sample_point, counted against the in-block poll time. Kept out of line:
+// inlined at render's four corners it made that recursion's frames larger
+// and velmora-render's 1 x 1 tiles (a render_block per pixel) 7 % slower.
+[[gnu::noinline]] int16_t sample(RenderPass& pass, int16_t px, int16_t py) {
     const int16_t state = sample_point(px, py);
     pass.last = LastSample{true, px, py};
     count_samples(pass.polls, 1);
@@ -500,17 +502,17 @@ void render_exact(RenderPass& pass, int16_t left, int16_t top, int16_t right, in
         add_small_block(pass, left, top, right, bottom);
         return;
     }
-    if (!proof_pays(pass.proofs, pixels)) {
-        note_sampled(pass.proofs, pixels);
+    if (!proof_pays(*pass.proofs, pixels)) {
+        note_sampled(*pass.proofs, pixels);
         sample_block(pass, left, top, right, bottom);
         return;
     }
     const int16_t proven = exact_block_state(relation_code, settings.variables, settings.horizontal_variable,
                                              settings.vertical_variable, *pass.coordinates, left, top, right,
                                              bottom);
-    note_proof(pass.proofs, pixels, proven != BLOCK_UNPROVEN);
+    note_proof(*pass.proofs, pixels, proven != BLOCK_UNPROVEN);
     // An enclosure run costs some samples' time, and may be slow.
-    count_samples(pass.polls, pass.proofs.run_samples);
+    count_samples(pass.polls, pass.proofs->run_samples);
     if (pass.polls.stopped) return;
     if (proven != BLOCK_UNPROVEN) {
         fill_block(pass, proven, left, top, right, bottom);
@@ -520,8 +522,8 @@ void render_exact(RenderPass& pass, int16_t left, int16_t top, int16_t right, in
     const auto mid_y = static_cast<int16_t>((top + bottom) >> 1);
     // Quarters that would not be tried are sampled with the block, at once.
     const int quarter_pixels = (mid_x - left + 1) * (mid_y - top + 1);
-    if (quarter_pixels > EXACT_SAMPLED_PIXELS && !proof_pays(pass.proofs, quarter_pixels)) {
-        for (int quarter = 0; quarter < 4; ++quarter) note_sampled(pass.proofs, quarter_pixels);
+    if (quarter_pixels > EXACT_SAMPLED_PIXELS && !proof_pays(*pass.proofs, quarter_pixels)) {
+        for (int quarter = 0; quarter < 4; ++quarter) note_sampled(*pass.proofs, quarter_pixels);
         sample_block(pass, left, top, right, bottom);
         return;
     }
@@ -534,7 +536,7 @@ void render_exact(RenderPass& pass, int16_t left, int16_t top, int16_t right, in
 
 // Whether a top-level block of `pixels` would be sampled rather than proven.
 bool sampled_unproven(const RenderPass& pass, int pixels) {
-    return pixels <= EXACT_SAMPLED_PIXELS || !proof_pays(pass.proofs, pixels);
+    return pixels <= EXACT_SAMPLED_PIXELS || !proof_pays(*pass.proofs, pixels);
 }
 
 // One row of top-level blocks in the exact mode, and the blocks at its
@@ -572,7 +574,7 @@ void wait_blocks(RenderPass& pass, ExactRow& r, int first, int count) {
         const auto left = static_cast<int16_t>(block * r.block_width_px);
         const auto right = static_cast<int16_t>(std::min(left + r.block_width_px, int(pass.width_px)) - 1);
         const int pixels = (right - left + 1) * height_px;
-        if (pixels > EXACT_SAMPLED_PIXELS) note_sampled(pass.proofs, pixels);
+        if (pixels > EXACT_SAMPLED_PIXELS) note_sampled(*pass.proofs, pixels);
         if (r.waiting_left < 0) r.waiting_left = left;
         r.waiting_right = right;
     }
@@ -589,12 +591,12 @@ void render_exact_blocks(RenderPass& pass, ExactRow& r, int first, int count) {
     // A run of blocks not tried earns no allowance: its blocks do, when
     // they are sampled.
     if (count > 1) {
-        if (proof_pays(pass.proofs, pixels)) {
+        if (proof_pays(*pass.proofs, pixels)) {
             const int16_t proven = exact_block_state(relation_code, settings.variables, settings.horizontal_variable,
                                                      settings.vertical_variable, *pass.coordinates, left, r.top,
                                                      right, r.bottom);
-            note_proof(pass.proofs, pixels, proven != BLOCK_UNPROVEN);
-            count_samples(pass.polls, pass.proofs.run_samples);
+            note_proof(*pass.proofs, pixels, proven != BLOCK_UNPROVEN);
+            count_samples(pass.polls, pass.proofs->run_samples);
             if (pass.polls.stopped) return;
             if (proven != BLOCK_UNPROVEN) {
                 for (int block = 0; block < count; ++block)
@@ -634,6 +636,23 @@ void render_exact_row(RenderPass& pass, int16_t row, int16_t block_width_px, int
     if (!pass.polls.stopped) sample_waiting(pass, r);
 }
 
+// render_block in the exact mode. A function of its own, kept out of
+// render_block: velmora-render calls that for every block, at 1 x 1 for
+// every pixel.
+[[gnu::noinline]] void render_block_exactly(RenderPass& pass, int16_t left, int16_t top, int16_t right,
+                                           int16_t bottom) {
+    // Proofs need no known corner; they need the block's coordinates only.
+    const auto clipped_right = std::min<int16_t>(right, static_cast<int16_t>(pass.width_px - 1));
+    const auto clipped_bottom = std::min<int16_t>(bottom, static_cast<int16_t>(pass.height_px - 1));
+    const PixelCoordinates coordinates = pixel_coordinates_of(left, top, clipped_right, clipped_bottom);
+    pass.coordinates = &coordinates;
+    ProofRecord proofs = proof_record_for(relation_code);
+    pass.proofs = &proofs;
+    small_blocks().count = 0;
+    render_exact(pass, left, top, clipped_right, clipped_bottom);
+    sample_small_blocks(pass);
+}
+
 }  // namespace
 
 int16_t sample_point(int16_t px, int16_t py) {
@@ -652,15 +671,7 @@ void render_block(int16_t left, int16_t top, int16_t right, int16_t bottom, int1
         render(pass, left, top, right, bottom, known_corner, known_state);
         return;
     }
-    // Proofs need no known corner; they need the block's coordinates only.
-    const auto clipped_right = std::min<int16_t>(right, static_cast<int16_t>(pass.width_px - 1));
-    const auto clipped_bottom = std::min<int16_t>(bottom, static_cast<int16_t>(pass.height_px - 1));
-    const PixelCoordinates coordinates = pixel_coordinates_of(left, top, clipped_right, clipped_bottom);
-    pass.coordinates = &coordinates;
-    pass.proofs = proof_record_for(relation_code);
-    small_blocks().count = 0;
-    render_exact(pass, left, top, clipped_right, clipped_bottom);
-    sample_small_blocks(pass);
+    render_block_exactly(pass, left, top, right, bottom);
 }
 
 void plot_relation() {
@@ -677,7 +688,8 @@ void plot_relation() {
     const PixelCoordinates coordinates = pixel_coordinates(pass.width_px, pass.height_px);
     pass.coordinates = &coordinates;
     const bool exact = (settings.flags & FLAG_EXACT) != 0;
-    if (exact) pass.proofs = proof_record_for(relation_code);
+    ProofRecord proofs = exact ? proof_record_for(relation_code) : ProofRecord{};
+    pass.proofs = &proofs;
     small_blocks().count = 0;
 
     for (int16_t row = 0; row < pass.height_px && !pass.polls.stopped;
