@@ -146,14 +146,15 @@ void for_each_quarter(const RenderPass& pass, const Block& b, RenderQuarter rend
 // The three renderers. A block with one corner known, split down to pixels
 // (block_renderer.cpp); one row of top-level blocks with their corners
 // batched; at 1 x 1 one row of pixels batched and filled run by run
-// (pixel_row_renderer.cpp); in the exact mode a block proven or split, and
-// one row of top-level blocks (exact_renderer.cpp). The rows poll before
-// each top-level block.
+// (pixel_row_renderer.cpp); in the exact mode one block proven, split or
+// sampled, and a whole plot of rows of top-level blocks, each with its own
+// record of the proofs (exact_renderer.cpp). The rows poll before each
+// top-level block.
 void render_split(RenderPass& pass, Block b, int16_t known_corner, int16_t known_state);
 void render_block_row(RenderPass& pass, PointBatch& batch, int16_t row);
 void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row);
-void render_exact(RenderPass& pass, Block b);
-void render_exact_row(RenderPass& pass, int16_t row);
+void render_block_exactly(RenderPass& pass, Block b);
+void render_exact_plot(RenderPass& pass);
 // With curves of equations in blocks: each top-level block of the row
 // sampled point by point, each sample deciding its square.
 void render_sampled_block_row(RenderPass& pass, int16_t row);

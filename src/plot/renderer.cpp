@@ -55,7 +55,7 @@ void render_block(RenderJob& job, int16_t left, int16_t top, int16_t right, int1
     const Block b{left, top, right, bottom};
     // Proofs need no known corner; they need the block's coordinates only.
     if (job.exact)
-        render_exact(pass, b);
+        render_block_exactly(pass, b);
     else
         render_split(pass, b, known_corner, known_state);
 }
@@ -64,11 +64,10 @@ void plot_relation(RenderJob& job) {
     RenderPass pass{job};
     pass.polls.active = true;
     PointBatch batch;
-    for (int16_t row = 0; row < job.height_px && !pass.polls.stopped;
+    if (job.exact) render_exact_plot(pass);
+    for (int16_t row = 0; row < job.height_px && !job.exact && !pass.polls.stopped;
          row = static_cast<int16_t>(row + job.block_height_px)) {
-        if (job.exact) {
-            render_exact_row(pass, row);
-        } else if (job.block_width_px == 1 && job.block_height_px == 1) {
+        if (job.block_width_px == 1 && job.block_height_px == 1) {
             render_pixel_row(pass, batch, row);
         } else if (job.curves) {
             render_sampled_block_row(pass, row);
