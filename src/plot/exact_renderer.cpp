@@ -75,6 +75,18 @@ void evaluate_pixels(RenderPass& pass, PixelBatch& batch) {
     }
 }
 
+// The record of the job's proofs. With curves of equations a sampled pixel
+// also evaluates each comparison's a - b at its square's four corners, so a
+// run costs fewer of those samples.
+ProofRecord proof_record_of(const RenderJob& job) {
+    ProofRecord record = proof_record_for(*job.code);
+    if (job.curves) {
+        const auto evaluations_per_sample = static_cast<int32_t>(1 + 4 * job.curves->cells.size());
+        record.run_samples = std::max<int32_t>(1, record.run_samples / evaluations_per_sample);
+    }
+    return record;
+}
+
 // The proven state of the block under the job's variables.
 // With curves of equations the box holds the pixels' squares: a square that
 // decides an = has a - b of both signs (or 0) at its corners, so a and b
@@ -367,14 +379,14 @@ void render_block_exactly(RenderPass& pass, Block b) {
         return;
     }
     ExactPass exact;
-    exact.proofs = proof_record_for(*pass.job.code);
+    exact.proofs = proof_record_of(pass.job);
     render_exact(pass, exact, b);
     sample_small_blocks(pass, exact);
 }
 
 void render_exact_plot(RenderPass& pass) {
     ExactPass exact;
-    exact.proofs = proof_record_for(*pass.job.code);
+    exact.proofs = proof_record_of(pass.job);
     for (int16_t row = 0; row < pass.job.height_px && !pass.polls.stopped;
          row = static_cast<int16_t>(row + pass.job.block_height_px))
         render_exact_row(pass, exact, row);
