@@ -83,6 +83,20 @@ TEST_F(ExactPlotTest, RelationsNeverProvenCostLittleMoreThanSamplingEveryPixel) 
     }
 }
 
+TEST_F(ExactPlotTest, EachPlotKeepsItsOwnRecordOfTheProofs) {
+    // Given the work of a circle plotted exactly first
+    const PlotWork first = plot("x^2+y^2<16", true, 16, 12);
+    // When a relation whose proofs all fail is plotted between, and the
+    // circle again
+    plot("x-x=0", true, 16, 12);
+    const PlotWork again = plot("x^2+y^2<16", true, 16, 12);
+    // Then the circle is proven as before: no record was left behind
+    ASSERT_GT(first.runs, 0u);
+    EXPECT_EQ(again.runs, first.runs);
+    EXPECT_EQ(again.samples, first.samples);
+    EXPECT_TRUE(again.picture == first.picture);
+}
+
 TEST_F(ExactPlotTest, ALogarithmToAnInfiniteBaseIsZeroAsAtEveryPixel) {
     // Given log(x^2 + 1) / log(infinity), a defined 0 at every point
     const char* text = "logb(1e999,x^2+1)=0";
