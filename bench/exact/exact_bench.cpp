@@ -1,11 +1,15 @@
 // What an exact plot costs: for each relation at 640 x 480 over the default
 // area, one plot at 16 x 12, one at 1 x 1 (the picture exact plotting must
-// equal) and one exact plot at 16 x 12, with the point evaluations and the
-// enclosure runs per pixel and the time against the 1 x 1 plot measured in
-// the same run. The first relations are smooth; the last ones are the worst
-// cases: edges in almost every small block, and an operand met twice, whose
-// enclosures cannot know they are equal. y_0 has no tight enclosure between
-// 0 and 1 only.
+// equal, sampled in batches) and exact plots at 16 x 12, 1 x 1, 4 x 3 and
+// 255 x 255 (top-level blocks of one pixel, of a few, the default and the
+// largest), with the point
+// evaluations, the enclosure runs and the steps they walked per pixel, and
+// the time against the 1 x 1 plot measured in the same run. The relations
+// come in three kinds: smooth ones, whose blocks are mostly proven; ones
+// that are never proven (an operand met twice, whose enclosures cannot know
+// they are equal, and waves finer than a block), where the plot must cost
+// about what sampling every pixel does; and ones beside a costly constant,
+// which the prepared code folds once, so the proofs never see it.
 //
 // The machine runs with no front end: every poll finds no input.
 #include "display/display.h"
@@ -22,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -31,7 +36,7 @@ struct Relation {
     const char* text;
 };
 
-constexpr std::array<Relation, 12> RELATIONS{{
+constexpr std::array<Relation, 16> RELATIONS{{
     {"circle", "x^2 + y^2 < 16"},
     {"sin_product", "sin(x)*sin(y) > 0"},
     {"parabola", "x^2 - y"},
@@ -40,14 +45,28 @@ constexpr std::array<Relation, 12> RELATIONS{{
     {"bands", "sin(x*y) > cos(x)"},
     {"thin_band", "abs(x*x - y - 3) < 0.02"},
     {"islands", "sin(7*x)*sin(7*y) > 0.995"},
-    {"worst_fine_waves", "sin(40*x*y) > 0"},
     {"bessel_y", "y_0(x) > y"},
     {"branches", "if(x > 0, sqrt(x), 0) > y"},
-    {"worst_dependency", "x - x = 0"},
+    {"never_fine_waves", "sin(40*x*y) > 0"},
+    {"never_difference", "x - x = 0"},
+    {"never_equal", "x = x"},
+    {"never_square", "x*x - x^2 = 0"},
+    {"constant_bessel", "x^2 + y^2 < 16 + 0*j_n(100000, 1)"},
+    {"constant_sum", "x^2 + y^2 < 4*sin(1)^2 + 4*cos(1)^2 + 2*sqrt(ln(exp(9))) + 0*fact(170)"},
 }};
 
-enum Mode : int64_t { DEFAULT_16X12 = 0, EVERY_PIXEL = 1, EXACT_16X12 = 2 };
-constexpr const char* MODE_NAMES[] = {"16x12", "1x1", "exact 16x12"};
+// How a relation is plotted, by the index of its row below.
+enum Mode : int64_t { DEFAULT_16X12 = 0, EVERY_PIXEL = 1 };
+struct PlotMode {
+    const char* name;
+    uint8_t resolution_x;
+    uint8_t resolution_y;
+    bool exact;
+};
+constexpr PlotMode MODES[] = {
+    {"16x12", 16, 12, false},       {"1x1", 1, 1, false},       {"exact 16x12", 16, 12, true},
+    {"exact 1x1", 1, 1, true},      {"exact 4x3", 4, 3, true}, {"exact 255x255", 255, 255, true},
+};
 
 constexpr int16_t BENCH_MODE = 17;
 constexpr double PIXELS = 640.0 * 480.0;
@@ -65,10 +84,10 @@ bool prepare(size_t relation, Mode mode) {
     start_machine();
     settings = RelationSettings{};
     reset_plot_area(settings);
-    const bool fine = mode == EVERY_PIXEL;
-    settings.horizontal_resolution = fine ? 1 : 16;
-    settings.vertical_resolution = fine ? 1 : 12;
-    if (mode == EXACT_16X12) settings.flags |= FLAG_EXACT;
+    const PlotMode& how = MODES[mode];
+    settings.horizontal_resolution = how.resolution_x;
+    settings.vertical_resolution = how.resolution_y;
+    if (how.exact) settings.flags |= FLAG_EXACT;
     std::snprintf(settings.function_text, sizeof settings.function_text, "%s", RELATIONS[relation].text);
     if (parse_algebraic(settings.function_text, relation_code, settings.variables, settings.variable_count) ==
         nullptr)
@@ -111,13 +130,15 @@ void BM_plot(benchmark::State& state) {
     }
     const uint64_t samples_before = sample_point_calls;
     const uint64_t enclosures_before = enclosure_runs;
+    const uint64_t steps_before = enclosure_steps;
     const auto start = Clock::now();
     for (auto _ : state) plot_relation();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double plots = double(state.iterations());
-    state.SetLabel(std::string(RELATIONS[relation].name) + " " + MODE_NAMES[mode]);
+    state.SetLabel(std::string(RELATIONS[relation].name) + " " + MODES[mode].name);
     state.counters["evals/pixel"] = double(sample_point_calls - samples_before) / plots / PIXELS;
     state.counters["encl/pixel"] = double(enclosure_runs - enclosures_before) / plots / PIXELS;
+    state.counters["steps/pixel"] = double(enclosure_steps - steps_before) / plots / PIXELS;
     state.counters["vs_1x1"] = seconds / plots / baseline;
 }
 
@@ -151,7 +172,7 @@ void BM_worst_block(benchmark::State& state) {
 
 void relations_and_modes(benchmark::internal::Benchmark* b) {
     for (int64_t r = 0; r < int64_t(RELATIONS.size()); ++r)
-        for (int64_t m : {DEFAULT_16X12, EVERY_PIXEL, EXACT_16X12}) b->Args({r, m});
+        for (int64_t m = 0; m < int64_t(std::size(MODES)); ++m) b->Args({r, m});
 }
 
 BENCHMARK(BM_plot)->Apply(relations_and_modes)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,8 @@
 //   Enclosure s = checked_range(-INF, 1.0);   // may be undefined (overflow)
 #pragma once
 
+#include "expr/operations.h"
+
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -121,19 +123,16 @@ inline double add_up(double a, double b) {
     return sum_error(a, b, s) > 0.0 ? up(s) : s;
 }
 
-// Whether p = a * b is exact (the split product, where no step can overflow
-// or lose bits to underflow); false when it cannot tell.
+// Whether a * b is exactly p (the evaluator's split product, where no step
+// can overflow or lose bits to underflow); false when it cannot tell.
 inline bool product_exact(double a, double b, double p) {
-    if (a == 0.0 || b == 0.0) return true;
+    if (a == 0.0 || b == 0.0) return p == 0.0;
     constexpr double BIG = 0x1p500;
     constexpr double SMALL = 0x1p-400;
     const double fa = std::fabs(a), fb = std::fabs(b), fp = std::fabs(p);
     if (!(fa < BIG && fb < BIG && fp > SMALL && fp < BIG)) return false;
-    constexpr double SPLIT = 134217729.0;  // 2^27 + 1
-    const double ca = SPLIT * a, ah = ca - (ca - a), al = a - ah;
-    const double cb = SPLIT * b, bh = cb - (cb - b), bl = b - bh;
-    const double err = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
-    return err == 0.0;
+    const DoubleDouble product = two_product(a, b);
+    return product.hi == p && product.lo == 0.0;
 }
 // The product's bounds: exact when the product is, else one step outward.
 inline double mul_down(double a, double b) {
@@ -149,12 +148,12 @@ inline double mul_up(double a, double b) {
 inline double div_down(double a, double b) {
     const double q = a / b;
     if (!std::isfinite(q) || a == 0.0) return q;
-    return product_exact(q, b, a) && q * b == a ? q : down(q);
+    return product_exact(q, b, a) ? q : down(q);
 }
 inline double div_up(double a, double b) {
     const double q = a / b;
     if (!std::isfinite(q) || a == 0.0) return q;
-    return product_exact(q, b, a) && q * b == a ? q : up(q);
+    return product_exact(q, b, a) ? q : up(q);
 }
 
 // The ring operations, undefined where an operand is, sound for infinite

@@ -30,9 +30,11 @@ struct AxisBox {
     double y_hi = 0.0;
 };
 
-// How many times enclose_relation has run since the program started;
-// benchmarks read the difference across a plot.
+// How many times enclose_relation has run since the program started, and
+// how many steps of prepared code those runs walked (the end steps too);
+// benchmarks and tests read the difference across a plot.
 extern thread_local uint64_t enclosure_runs;
+extern thread_local uint64_t enclosure_steps;
 
 // An enclosure of every result and definedness of evaluate_relation(code,
 // variables) with the horizontal variable anywhere in [x_lo, x_hi] and the

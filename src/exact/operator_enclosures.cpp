@@ -112,16 +112,6 @@ Enclosure natural_log(const Enclosure& a) {
 
 Enclosure reciprocal(const Enclosure& a) { return divide(values(1.0, 1.0), a); }
 
-// The evaluator's round: t = a + 0.5 * sign(a), then t - fmod(t, 1).
-// Monotone in a, so its value at the ends bounds it.
-double round_half_away(double a) {
-    const double s = a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0);
-    const double t = a + 0.5 * s;
-    return t - std::fmod(t, 1.0);
-}
-
-double sign_of(double a) { return a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0); }
-
 // factorial is non-decreasing (0 below zero, then 1, 1, 2, 6, ...) until its
 // product overflows, from 171 on, where it fails.
 Enclosure factorial_raw(const Enclosure& a) {
@@ -211,6 +201,8 @@ UNARY(OPC_SQRT) {
                 [](const Enclosure& d) { return checked_range(std::sqrt(d.lo), std::sqrt(d.hi)); });
 }
 UNARY(OPC_SQ) { return square(a); }
+// round, ceil, floor, int and sign are monotone: the evaluator's own
+// functions at the ends bound them.
 UNARY(OPC_ROUND) {
     if (!finite_bounds(a)) return anything();
     return checked_range(round_half_away(a.lo), round_half_away(a.hi));
@@ -219,7 +211,7 @@ UNARY(OPC_CEIL) { return checked_range(std::ceil(a.lo), std::ceil(a.hi)); }
 UNARY(OPC_FLOOR) { return checked_range(std::floor(a.lo), std::floor(a.hi)); }
 UNARY(OPC_INT) {
     if (!finite_bounds(a)) return anything();
-    return values(std::trunc(a.lo), std::trunc(a.hi));
+    return values(integer_part(a.lo), integer_part(a.hi));
 }
 // fmod(a, 1) rises from one integer to the next (through 0 between -1 and 1)
 // and falls back at each integer other than 0.
@@ -424,13 +416,27 @@ BINARY(OPC_ATAN2) {
     return widened(std::min(std::min(c[0], c[1]), std::min(c[2], c[3])),
                    std::max(std::max(c[0], c[1]), std::max(c[2], c[3])), LIBRARY_ULPS);
 }
-// log(b) / log(a); the evaluator refuses a = 1, where log(a) is 0.
+// log(b) / log(a), the quotient checked, not the logarithms: an infinite
+// base (a constant or a variable may hold one) gives log(b) / infinity, a
+// defined 0 for a finite b, and NaN for an infinite one. A finite base and an
+// infinite b give an infinite quotient. The evaluator refuses a <= 0, b <= 0
+// and a = 1, where log(a) is 0.
 BINARY(OPC_LOGB) {
-    const Enclosure log_b = natural_log(b);
-    const Enclosure log_a = natural_log(a);
-    if (!log_a.defined || !log_b.defined) return never_defined();
-    Enclosure r = divide(values(log_b.lo, log_b.hi), values(log_a.lo, log_a.hi));
-    r.undefined = r.undefined || log_a.undefined || log_b.undefined || (a.lo <= 1.0 && a.hi >= 1.0);
+    constexpr double TINY = std::numeric_limits<double>::denorm_min();
+    const Enclosure finite_a = restricted(a, TINY, LARGEST);
+    const Enclosure finite_b = restricted(b, TINY, LARGEST);
+    const bool base_may_be_infinite = a.hi == INF;
+    const bool b_may_be_infinite = b.hi == INF;
+    Enclosure r{0.0, 0.0, false, a.lo <= 0.0 || b.lo <= 0.0};
+    if (finite_a.defined && finite_b.defined) {
+        const Enclosure log_a = increasing(lib_log, finite_a);
+        const Enclosure log_b = increasing(lib_log, finite_b);
+        Enclosure q = divide(values(log_b.lo, log_b.hi), values(log_a.lo, log_a.hi));
+        q.undefined = q.undefined || log_a.undefined || log_b.undefined || (a.lo <= 1.0 && a.hi >= 1.0);
+        r = unite(r, q);
+    }
+    if (base_may_be_infinite && finite_b.defined) r = unite(r, values(0.0, 0.0));
+    if ((base_may_be_infinite || finite_a.defined) && b_may_be_infinite) r.undefined = true;
     return r;
 }
 BINARY(OPC_JN) {
@@ -490,11 +496,27 @@ BINARY(OPC_XOR) {
 #undef UNARY
 #undef BINARY
 
-// The operators that look at definedness themselves; every other operator
-// on an undefined operand is undefined.
-constexpr bool definedness_aware(uint8_t code) {
-    return code == OPC_ISREAL || code == OPC_NOT || code == OPC_NE || code == OPC_AND ||
-           code == OPC_OR || code == OPC_XOR;
+// The operators that look at definedness themselves, as the evaluator's own
+// operations tell them: those whose result on an undefined (NaN) operand is
+// not undefined. Every other operator on an undefined operand is undefined.
+struct DefinednessAware {
+    std::array<bool, 256> aware{};
+};
+DefinednessAware find_definedness_aware() {
+    DefinednessAware d;
+#define VELMORA_UNARY_AWARE(name, code, a1, a2, r1, r2) d.aware[code] = !std::isnan(unary_result(name, UNDEFINED));
+#define VELMORA_BINARY_AWARE(name, code, a1, a2, r1, r2)                                             \
+    d.aware[code] = !std::isnan(binary_result(name, UNDEFINED, 1.0)) ||                              \
+                    !std::isnan(binary_result(name, 1.0, UNDEFINED));
+    VELMORA_UNARY_OPERATORS(VELMORA_UNARY_AWARE)
+    VELMORA_BINARY_OPERATORS(VELMORA_BINARY_AWARE)
+#undef VELMORA_UNARY_AWARE
+#undef VELMORA_BINARY_AWARE
+    return d;
+}
+bool definedness_aware(uint8_t code) {
+    static const DefinednessAware found = find_definedness_aware();
+    return found.aware[code];
 }
 
 using UnaryFunction = Enclosure (*)(const Enclosure&);

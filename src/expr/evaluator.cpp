@@ -84,12 +84,15 @@ void apply_stack(ValueStack& s, uint8_t code) {
     case OPC_DUP: if (depth >= 1 && depth < EVAL_STACK_SIZE) { e[depth] = e[depth - 1]; ++depth; } return;
     case OPC_SWAP: if (depth >= 2) std::swap(e[depth - 1], e[depth - 2]); return;
     case OPC_RCL:
-        if (stack_count(e, depth, n) && n >= 1) e[depth - 1] = e[depth - 1 - n];
+        if (stack_count(e, depth, n) && n >= 1) {
+            --depth;
+            recall_entry(e, depth, n);
+        }
         return;
     case OPC_STO:
         if (!stack_count(e, depth, n)) { if (depth >= 2) --depth; return; }
         --depth;
-        if (n >= 1) e[depth - n] = e[depth - 1];
+        if (n >= 1) store_entry(e, depth, n);
         return;
     case OPC_ROLL:
         if (!stack_count(e, depth, n)) { if (depth >= 2) --depth; return; }

@@ -52,6 +52,17 @@ VELMORA_HOT bool bessel_order(double a, int& n) {
     return true;
 }
 
+// The evaluator's sign, round and integer part, spelled once: the exact
+// mode evaluates the same functions at the ends of a range.
+VELMORA_HOT double sign_of(double a) { return a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0); }
+// Half-way cases go away from zero: t = a + 0.5 * sign(a), then t - fmod(t, 1).
+VELMORA_HOT double round_half_away(double a) {
+    const double t = a + 0.5 * sign_of(a);
+    return t - std::fmod(t, 1.0);
+}
+// Towards zero; NaN for an infinite a.
+VELMORA_HOT double integer_part(double a) { return a - std::fmod(a, 1.0); }
+
 // The result of the unary operator code on a (NaN when undefined).
 // Defined results are finite.
 VELMORA_HOT double unary_result(uint8_t code, double a) {
@@ -60,17 +71,13 @@ VELMORA_HOT double unary_result(uint8_t code, double a) {
     case OPC_INV: return checked(1.0 / a);
     case OPC_SQRT: return checked(std::sqrt(a));
     case OPC_SQ: return checked(a * a);
-    case OPC_ROUND: {
-        const double s = a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0);
-        const double t = a + 0.5 * s;
-        return checked(t - std::fmod(t, 1.0));
-    }
+    case OPC_ROUND: return checked(round_half_away(a));
     case OPC_CEIL: return checked(std::ceil(a));
     case OPC_FLOOR: return checked(std::floor(a));
-    case OPC_INT: return checked(a - std::fmod(a, 1.0));
+    case OPC_INT: return checked(integer_part(a));
     case OPC_FRAC: return checked(std::fmod(a, 1.0));
     case OPC_ABS: return checked(std::fabs(a));
-    case OPC_SIGN: return std::isnan(a) ? UNDEFINED : (a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0));
+    case OPC_SIGN: return std::isnan(a) ? UNDEFINED : sign_of(a);
     case OPC_FACT: return checked(factorial(a));
     case OPC_ISREAL: return truth(!std::isnan(a));
     case OPC_NOT: return truth(!(a > 0.0));

@@ -118,3 +118,82 @@ inline constexpr ComparedEnding COMPARED_ENDINGS[] = {
 #undef VELMORA_COMPARED_ENTRY
 };
 
+
+// --- what each step does, for walks over the steps ------------------------------
+// The evaluator runs the steps by their own code (prepared_relation.inc);
+// other walks over the same steps (the exact mode's enclosures) read what a
+// step does from these tables, built from the same operator lists.
+
+enum StepKind : uint8_t {
+    STEP_END,
+    STEP_CONST,
+    STEP_VAR,
+    STEP_UNARY,          // form: UnaryForm
+    STEP_BINARY,         // form: BinaryForm
+    STEP_COMPARED_END,   // the arithmetic operator, then comparison_code with the constant
+    STEP_IF,
+    STEP_STACK,          // operator_code: the stack word; its count in the step
+};
+
+struct StepShape {
+    uint8_t kind = STEP_END;
+    uint8_t operator_code = 0;
+    uint8_t form = 0;
+    uint8_t comparison_code = 0;  // STEP_COMPARED_END
+};
+
+inline constexpr std::array<StepShape, F_COUNT> STEP_SHAPES = [] {
+    std::array<StepShape, F_COUNT> table{};
+    table[F_CONST] = StepShape{STEP_CONST, 0, 0, 0};
+    table[F_VAR] = StepShape{STEP_VAR, 0, 0, 0};
+#define VELMORA_UNARY_SHAPE(name, code, a1, a2, r1, r2)                          \
+    table[F_##name] = StepShape{STEP_UNARY, name, UNARY_STACK, 0};               \
+    table[F_##name##_V] = StepShape{STEP_UNARY, name, UNARY_VARIABLE, 0};
+    VELMORA_UNARY_OPERATORS(VELMORA_UNARY_SHAPE)
+#undef VELMORA_UNARY_SHAPE
+#define VELMORA_BINARY_SHAPE(name, code, a1, a2, r1, r2)                            \
+    for (uint8_t form = FORM_STACK; form <= FORM_END; ++form)                      \
+        table[F_##name + form] = StepShape{STEP_BINARY, name, form, 0};
+    VELMORA_BINARY_OPERATORS(VELMORA_BINARY_SHAPE)
+#undef VELMORA_BINARY_SHAPE
+#define VELMORA_COMPARED_SHAPE(arithmetic, comparison) \
+    table[F_##arithmetic##_##comparison##_KEND] = StepShape{STEP_COMPARED_END, arithmetic, 0, comparison};
+    VELMORA_COMPARED_ARITHMETIC(VELMORA_COMPARED_SHAPE)
+#undef VELMORA_COMPARED_SHAPE
+    table[F_IF] = StepShape{STEP_IF, OPC_IF, 0, 0};
+    table[F_DROP] = StepShape{STEP_STACK, OPC_DROP, 0, 0};
+    table[F_DUP] = StepShape{STEP_STACK, OPC_DUP, 0, 0};
+    table[F_SWAP] = StepShape{STEP_STACK, OPC_SWAP, 0, 0};
+    table[F_RCL] = StepShape{STEP_STACK, OPC_RCL, 0, 0};
+    table[F_STO] = StepShape{STEP_STACK, OPC_STO, 0, 0};
+    table[F_ROLL] = StepShape{STEP_STACK, OPC_ROLL, 0, 0};
+    return table;
+}();
+
+// Where a binary form takes its operands from, and what it does with the
+// stack: the top, the entry under it (popped), the step's constant, its
+// variable or its right variable; the result replaces the top, is pushed,
+// or is returned.
+enum StepOperand : uint8_t { FROM_TOP, FROM_UNDER, FROM_CONSTANT, FROM_VARIABLE, FROM_RIGHT_VARIABLE };
+enum StepResult : uint8_t { RESULT_ON_TOP, RESULT_PUSHED, RESULT_RETURNED };
+
+struct BinaryOperands {
+    uint8_t left = FROM_UNDER;
+    uint8_t right = FROM_TOP;
+    uint8_t result = RESULT_ON_TOP;
+};
+
+// By BinaryForm.
+inline constexpr BinaryOperands BINARY_FORM_OPERANDS[] = {
+    {FROM_UNDER, FROM_TOP, RESULT_ON_TOP},                // FORM_STACK
+    {FROM_TOP, FROM_CONSTANT, RESULT_ON_TOP},             // FORM_CONSTANT
+    {FROM_TOP, FROM_VARIABLE, RESULT_ON_TOP},             // FORM_VARIABLE
+    {FROM_VARIABLE, FROM_CONSTANT, RESULT_PUSHED},        // FORM_VARIABLE_CONSTANT
+    {FROM_VARIABLE, FROM_RIGHT_VARIABLE, RESULT_PUSHED},  // FORM_VARIABLES
+    {FROM_CONSTANT, FROM_VARIABLE, RESULT_PUSHED},        // FORM_CONSTANT_VARIABLE
+    {FROM_CONSTANT, FROM_TOP, RESULT_ON_TOP},             // FORM_LEFT_CONSTANT
+    {FROM_VARIABLE, FROM_TOP, RESULT_ON_TOP},             // FORM_LEFT_VARIABLE
+    {FROM_TOP, FROM_CONSTANT, RESULT_RETURNED},           // FORM_CONSTANT_END
+    {FROM_UNDER, FROM_TOP, RESULT_RETURNED},              // FORM_END
+};
+static_assert(std::size(BINARY_FORM_OPERANDS) == FORM_END + 1, "one entry per binary form");

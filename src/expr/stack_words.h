@@ -1,5 +1,6 @@
 // The RPN stack words' rearrangements, shared by the cell interpreter (over
-// StackValues) and the prepared evaluator (over plain doubles).
+// StackValues), the prepared evaluator (over plain doubles) and the exact
+// mode (over enclosures).
 //
 //   int n = 0;
 //   if (stack_count(entries, depth, n)) { --depth; roll_entries(entries, depth, n); }
@@ -32,4 +33,19 @@ void roll_entries(Entry* entries, int depth, int n) {
         std::rotate(entries + depth - n, entries + depth - n + 1, entries + depth);
     else if (n <= -1)
         std::rotate(entries + depth + n, entries + depth - 1, entries + depth);
+}
+
+// rcl with its count n (1 <= n < depth) already taken off: a copy of level n
+// is pushed. Needs room for one more entry.
+template <typename Entry>
+void recall_entry(Entry* entries, int& depth, int n) {
+    entries[depth] = entries[depth - n];
+    ++depth;
+}
+
+// sto with its count n (1 <= n <= depth) already taken off: the top is copied
+// over level n.
+template <typename Entry>
+void store_entry(Entry* entries, int depth, int n) {
+    entries[depth - n] = entries[depth - 1];
 }

@@ -18,6 +18,10 @@ struct PixelCoordinates {
     int16_t top_px = 0;
     std::vector<double> x_of_column;
     std::vector<double> y_of_row;
+    // Whether each table is monotone without NaN, so that a run of it is
+    // bounded by its ends.
+    bool columns_monotone = false;
+    bool rows_monotone = false;
 };
 
 // The coordinates of a whole screen of width_px x height_px under the

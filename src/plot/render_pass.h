@@ -10,7 +10,6 @@
 #include "plot/render_job.h"
 
 #include <array>
-#include <vector>
 #include <cstdint>
 #include <vector>
 
@@ -140,15 +139,6 @@ inline void fill_block(RenderPass& pass, int16_t state, const Block& b) {
     rectangle(RECT_FILL, b.left, b.top, b.right, b.bottom);
 }
 
-// One step of the exact renderer's walk of a block: a proven block filled
-// with its state, or a pixel sampled (its state filled in from a batch).
-struct ExactStep {
-    Block block{};
-    bool sampled = false;
-    int16_t state = POINT_FALSE;
-};
-using ExactSteps = std::vector<ExactStep>;
-
 // The non-empty quarters of a block split at the floor of its middle, in
 // the order they are rendered, each with the corner it shares with the
 // block; `render_quarter(quarter, corner)` runs for each until the pass stops.
@@ -169,16 +159,17 @@ void for_each_quarter(const RenderPass& pass, const Block& b, RenderQuarter rend
 
 // The three renderers. A block with one corner known, split down to pixels
 // (block_renderer.cpp); the rows of top-level blocks from top to bottom with
-// their corners batched, a batch running on into the next row; at 1 x 1 one row of pixels batched and filled run by run
-// (pixel_row_renderer.cpp); in the exact mode a block proven or split, and
-// the rows of top-level blocks from top to bottom (exact_renderer.cpp). The
-// rows cover the span's columns and poll before each top-level block when
-// the pass polls.
+// their corners batched, a batch running on into the next row; at 1 x 1 one
+// row of pixels batched and filled run by run (pixel_row_renderer.cpp); in
+// the exact mode one block proven, split or sampled, and the rows of
+// top-level blocks from top to bottom with one record of the proofs for the
+// pass (exact_renderer.cpp). The rows cover the span's columns and poll
+// before each top-level block when the pass polls.
 void render_split(RenderPass& pass, Block b, int16_t known_corner, int16_t known_state);
 void render_block_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns);
 void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns);
-void render_exact(RenderPass& pass, PointBatch& batch, ExactSteps& steps, Block b);
-void render_exact_rows(RenderPass& pass, PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns);
+void render_block_exactly(RenderPass& pass, Block b);
+void render_exact_rows(RenderPass& pass, const PointBatch& batch, int16_t top, int16_t bottom, ColumnSpan columns);
 // With curves of equations in blocks: each top-level block of the row over
 // the span sampled point by point, each sample deciding its square.
 void render_sampled_block_row(RenderPass& pass, int16_t row, ColumnSpan columns);

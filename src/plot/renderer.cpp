@@ -74,9 +74,7 @@ void render_block(RenderJob& job, int16_t left, int16_t top, int16_t right, int1
     const Block b{left, top, right, bottom};
     // Proofs need no known corner; they need the block's coordinates only.
     if (job.exact) {
-        PointBatch batch;
-        ExactSteps steps;
-        render_exact(pass, batch, steps, b);
+        render_block_exactly(pass, b);
         leave_last_sample(job);
     } else {
         render_split(pass, b, known_corner, known_state);

@@ -398,6 +398,14 @@ TEST_F(RendererTest, BlocksOfAnyRegionsDrawWhatThePlotDrawsWithoutPolling) {
         clear_screen(CLEAR_SCREEN);
         const uint64_t plot_samples = samples_of_plot();
         const std::vector<uint8_t> plotted = screen();
+        // When the blocks of the whole screen are rendered as one region
+        clear_screen(CLEAR_SCREEN);
+        RenderJob whole = render_job_of(settings, relation_code);
+        const uint64_t whole_before = sample_point_calls;
+        render_blocks(whole, 0, 0, 639, 479);
+        // Then they cost the plot's samples and draw its pixels
+        EXPECT_EQ(sample_point_calls - whole_before, plot_samples);
+        EXPECT_TRUE(screen() == plotted);
         // When the blocks are rendered in four regions cut on block edges
         clear_screen(CLEAR_SCREEN);
         RenderJob job = render_job_of(settings, relation_code);
@@ -410,9 +418,15 @@ TEST_F(RendererTest, BlocksOfAnyRegionsDrawWhatThePlotDrawsWithoutPolling) {
         render_blocks(job, cut_x, 0, 639, int16_t(cut_y - 1));
         render_blocks(job, 0, cut_y, int16_t(cut_x - 1), 479);
         render_blocks(job, cut_x, cut_y, 639, 479);
-        // Then they draw the same pixels with the same samples, and never poll
+        // Then they draw the same pixels with the same samples, and never
+        // poll. An exact region starts its own record of the proofs, so
+        // where proofs stop paying it may sample other blocks than the
+        // plot: still each pixel at most once.
         EXPECT_TRUE(screen() == plotted);
-        EXPECT_EQ(sample_point_calls - before, plot_samples);
+        if ((c.flags & FLAG_EXACT) != 0)
+            EXPECT_LE(sample_point_calls - before, 640u * 480u);
+        else
+            EXPECT_EQ(sample_point_calls - before, plot_samples);
         EXPECT_TRUE(host.samples_at_poll.empty());
         // and the axis variables end at the last pixel sampled
         ASSERT_TRUE(job.last.taken);
