@@ -5,14 +5,14 @@
 #include "render/render_picture.h"
 
 #include "display/display.h"
+#include "files/label_font.h"
+#include "pc/own_path.h"
 #include "plot/plot.h"
 #include "render/frame_names.h"
 #include "render/picture_files.h"
 #include "render/progress.h"
 #include "render/relation_setup.h"
 #include "render/tiles.h"
-#include "files/label_font.h"
-#include "pc/own_path.h"
 #include "settings/relation_settings.h"
 
 #include <climits>
