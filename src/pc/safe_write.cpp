@@ -123,19 +123,28 @@ constexpr int TEMPORARY_TRIES = 100;
 // Creates the temporary for final_path with the permission bits it will
 // carry: the old file's (never set-user-ID, set-group-ID or sticky), else
 // the ordinary 0666 that the kernel narrows by the umask. -1 on failure.
-int create_temporary(const std::string& final_path, std::string& temp_path) {
+// The name is noted for a signal handler (*slot) before the file exists, so
+// a signal that comes as the file is created still finds it.
+int create_temporary(const std::string& final_path, std::string& temp_path, int* slot) {
     struct stat old {};
     const bool replaces = stat(final_path.c_str(), &old) == 0;
     const mode_t permissions = replaces ? (old.st_mode & 0777) : 0666;
     for (int attempt = 0; attempt < TEMPORARY_TRIES; ++attempt) {
         temp_path = temporary_name(final_path);
+        *slot = note_temporary(temp_path);
         const int fd = open(temp_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, permissions);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) break;
+        if (fd < 0) {
+            forget_temporary(*slot);
+            *slot = -1;
+            if (errno == EEXIST) continue;
+            break;
+        }
         // The umask narrowed the old file's bits too; they are set as they were.
         if (replaces && fchmod(fd, permissions) != 0) {
             close(fd);
             unlink(temp_path.c_str());
+            forget_temporary(*slot);
+            *slot = -1;
             break;
         }
         return fd;
@@ -175,13 +184,14 @@ bool begin_at(SafeWrite& w, const std::string& final_path) {
     }
     // A dot name keeps a left-over temporary file out of directory listings.
     std::string temp;
-    const int fd = create_temporary(w.final_path, temp);
+    int slot = -1;
+    const int fd = create_temporary(w.final_path, temp, &slot);
     if (fd < 0) {
         w.failed = true;
         return false;
     }
     w.temp_path = temp;
-    w.temporary_slot = note_temporary(temp);
+    w.temporary_slot = slot;
     w.file = fdopen(fd, "wb");
     if (w.file == nullptr) {
         close(fd);
