@@ -47,6 +47,26 @@ inline KeyCode poll_input(int16_t* x, int16_t* y) {
     }
     return input_internal::take_polled_input(m, buttons, at_x, at_y, word, x, y);
 }
+// How many of the next poll_input calls are sure to find nothing: no key
+// is buffered, no button down, and the host lets their polls pass in memory
+// (Host::polls_to_skip), so nothing can arrive before they are done.
+inline uint32_t quiet_input_polls() {
+    const pc::Machine& m = pc::machine();
+    const pc::Keyboard& k = m.keyboard;
+    if (k.head != k.tail || (mouse_present && m.mouse.buttons != 0)) return 0;
+    return mouse_present ? m.host.polls_to_skip / 2 : m.host.polls_to_skip;
+}
+// Passes n of them at once, as n calls of poll_input would (n at most
+// quiet_input_polls()).
+inline void pass_quiet_input_polls(uint32_t n) {
+    pc::Machine& m = pc::machine();
+    if (mouse_present) {
+        m.host.polls_to_skip -= 2 * n;
+        m.mouse.button_reads += n;
+    } else {
+        m.host.polls_to_skip -= n;
+    }
+}
 // Discards buffered keys, then waits until no mouse button is down.
 void flush_input();
 // Polls until no button is down or ms milliseconds have passed.

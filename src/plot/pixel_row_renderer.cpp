@@ -22,6 +22,36 @@ void decide_by_own_squares(RenderJob& job, PointBatch& batch, int16_t first_col,
     }
 }
 
+// A row's run of pixels of one state so far, filled when the state changes.
+struct PixelRun {
+    int16_t start_px = 0;
+    int16_t state = POINT_UNDEFINED;  // the state of the pixel taken last
+};
+
+// Takes the state of the pixel at col into the row's runs, filling the run
+// it ends.
+inline void take_state(RenderPass& pass, int16_t state, int16_t col, int16_t row, PixelRun& run) {
+    if (state == run.state) return;
+    if (col > run.start_px) fill_block(pass, run.state, Block{run.start_px, row, static_cast<int16_t>(col - 1), row});
+    run = PixelRun{col, state};
+}
+
+inline int16_t state_in_batch(const PointBatch& batch, int i, bool curves) {
+    return curves ? batch.state[size_t(i)] : state_of(batch.value[size_t(i)], batch.undefined[size_t(i)] != 0);
+}
+
+// take_state for the batch's pixels [from, to), whose columns start at
+// batch_col. None of these pixels polls for real, so this stays out of
+// line, away from the polls that may suspend the program in a browser:
+// there it is plain code, which a pixel loop must be. It is called from two
+// places because the page's build inlines a function called from one,
+// however large, before it instruments the code that may suspend.
+[[gnu::noinline]] void take_states(RenderPass& pass, const PointBatch& batch, int from, int to, int16_t batch_col,
+                                   int16_t row, bool curves, PixelRun& run) {
+    for (int i = from; i < to; ++i)
+        take_state(pass, state_in_batch(batch, i, curves), static_cast<int16_t>(batch_col + i), row, run);
+}
+
 }  // namespace
 
 void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSpan columns) {
@@ -30,8 +60,7 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSp
     const double row_y = at.y_of_row[size_t(row - at.top_px)];
     const int16_t end = std::min(columns.end_px, job.width_px);
     if (columns.first_px >= end) return;
-    int16_t run_start = columns.first_px;
-    int16_t run_state = POINT_UNDEFINED;  // the state of the pixel taken last
+    PixelRun run{columns.first_px, POINT_UNDEFINED};
     int16_t col = columns.first_px;
     const bool curves = job.curves != nullptr;
     while (col < end) {
@@ -51,34 +80,41 @@ void render_pixel_row(RenderPass& pass, PointBatch& batch, int16_t row, ColumnSp
         } else {
             evaluate_row_batch(job, batch, col, row_y);
         }
-        // Counted in a register and stored before each poll, as sample_point
-        // would have counted it (a pass that does not poll stores it once).
-        uint64_t samples = sample_point_calls;
-        for (int i = 0; i < points; ++i, ++col) {
-            if (pass.polls.active) {
-                sample_point_calls = samples;
-                if (poll_ends_plot(pass.polls)) {
-                    if (col > columns.first_px)
-                        job.last = LastSample{true, static_cast<int16_t>(col - 1), row, run_state};
-                    fill_block(pass, run_state, Block{run_start, row, static_cast<int16_t>(col - 1), row});
-                    return;
-                }
-            }
-            ++samples;
-            const int16_t state =
-                curves ? batch.state[size_t(i)] : state_of(batch.value[size_t(i)], batch.undefined[size_t(i)] != 0);
-            if (state != run_state) {
-                if (col > run_start)
-                    fill_block(pass, run_state, Block{run_start, row, static_cast<int16_t>(col - 1), row});
-                run_start = col;
-                run_state = state;
-            }
+        const int16_t batch_col = col;
+        if (!pass.polls.active) {
+            take_states(pass, batch, 0, points, batch_col, row, curves, run);
+            sample_point_calls += static_cast<uint64_t>(points);
+            col = static_cast<int16_t>(col + points);
+            continue;
         }
-        sample_point_calls = samples;
+        // Each pixel polls before it. The polls known to find nothing pass
+        // at once, their pixels taken together; a poll that must look is
+        // made for its own pixel, with the samples counted so far stored
+        // first, as sample_point would have counted them.
+        for (int i = 0; i < points;) {
+            const auto quiet = static_cast<int>(std::min<uint32_t>(quiet_input_polls(), uint32_t(points - i)));
+            if (quiet > 0) {
+                pass_quiet_input_polls(static_cast<uint32_t>(quiet));
+                take_states(pass, batch, i, i + quiet, batch_col, row, curves, run);
+                sample_point_calls += static_cast<uint64_t>(quiet);
+                i += quiet;
+                col = static_cast<int16_t>(col + quiet);
+                continue;
+            }
+            if (poll_ends_plot(pass.polls)) {
+                if (col > columns.first_px) job.last = LastSample{true, static_cast<int16_t>(col - 1), row, run.state};
+                fill_block(pass, run.state, Block{run.start_px, row, static_cast<int16_t>(col - 1), row});
+                return;
+            }
+            take_state(pass, state_in_batch(batch, i, curves), col, row, run);
+            ++sample_point_calls;
+            ++i;
+            ++col;
+        }
     }
     const auto last_col = static_cast<int16_t>(end - 1);
-    job.last = LastSample{true, last_col, row, run_state};
-    fill_block(pass, run_state, Block{run_start, row, last_col, row});
+    job.last = LastSample{true, last_col, row, run.state};
+    fill_block(pass, run.state, Block{run.start_px, row, last_col, row});
 }
 
 }  // namespace render_internal

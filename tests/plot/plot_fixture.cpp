@@ -33,6 +33,8 @@ void on_poll(pc::Machine& m, void* context) {
         if (host.interrupt_word != 0) pc::keyboard_push(m.keyboard, host.interrupt_word);
         if (host.interrupt_buttons != 0) pc::mouse_button(m.mouse, host.interrupt_buttons, true);
     }
+    const bool input_waits = pc::keyboard_count(m.keyboard) != 0 || m.mouse.buttons != 0;
+    m.host.polls_to_skip = input_waits ? 0 : host.polls_to_skip;
 }
 
 std::vector<uint8_t> screen_of(const pc::Machine& m) {

@@ -47,6 +47,10 @@ struct TestHost {
     // The machine's clock also moves on by this much per sample: a slow
     // relation. 0 keeps sampling free of time, as in a headless run.
     uint32_t ms_per_sample = 0;
+    // After each call of its poll hook the host lets this many polls pass
+    // in memory (pc::Host::polls_to_skip), none while input waits, as a
+    // browser page does.
+    uint32_t polls_to_skip = 0;
     // sample_point_calls at every poll, when recording.
     bool record_polls = false;
     std::vector<uint64_t> samples_at_poll;

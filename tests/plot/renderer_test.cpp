@@ -90,6 +90,44 @@ TEST_F(RendererTest, ResolutionOneSamplesEveryPixelOnceAndPollsBeforeEach) {
     EXPECT_EQ(polls_at[pixels], 0);
 }
 
+TEST_F(RendererTest, PollsPassedInMemoryStopThePlotWhereAPollThatLooksWould) {
+    struct Case {
+        bool mouse;
+        uint32_t polls_to_skip;
+    };
+    for (const Case c : {Case{false, 1}, Case{false, 7}, Case{true, 1}, Case{true, 6}, Case{true, 1000}}) {
+        SCOPED_TRACE(std::string(c.mouse ? "mouse, " : "no mouse, ") + std::to_string(c.polls_to_skip) + " skipped");
+        // Given a plot at 1 x 1 whose host lets polls pass in memory, and a
+        // key that comes at its first call after 5000 samples
+        use_mouse(c.mouse);
+        compile("x*x + y*y < 16");
+        settings.horizontal_resolution = 1;
+        settings.vertical_resolution = 1;
+        clear_screen(CLEAR_SCREEN);
+        host.polls_to_skip = c.polls_to_skip;
+        host.interrupt_after_samples = sample_point_calls + 5000;
+        host.interrupt_word = 0x1E61;  // 'a'
+        const uint32_t reads_before = m.mouse.button_reads;
+        const uint64_t samples = samples_of_plot();
+        const uint32_t button_reads = m.mouse.button_reads - reads_before;
+        const std::vector<uint8_t> stopped = screen();
+        // When the same plot is made by a host that looks at every poll,
+        // the key coming after as many samples
+        clear_screen(CLEAR_SCREEN);
+        host.polls_to_skip = 0;
+        m.host.polls_to_skip = 0;
+        host.interrupt_after_samples = sample_point_calls + samples;
+        const uint32_t reads_before_looking = m.mouse.button_reads;
+        // Then it stops at the same pixel, later than asked by at most the
+        // polls passed, with the screen and the button reads the same
+        EXPECT_EQ(samples_of_plot(), samples);
+        EXPECT_GE(samples, 5000u);
+        EXPECT_LE(samples, 5000u + c.polls_to_skip);
+        EXPECT_TRUE(screen() == stopped);
+        EXPECT_EQ(m.mouse.button_reads - reads_before_looking, button_reads);
+    }
+}
+
 TEST_F(RendererTest, LastBlockOfARowIsClippedToTheScreen) {
     // Given one unit per pixel, blocks of 12 x 12 (54 blocks a row, the last
     // covering columns 636 to 639) and a relation true from column 637 on
