@@ -81,6 +81,37 @@ TEST_F(WebScreenTest, OnlyWhatChangedIsHandedOverAndTheCanvasStaysWhole) {
     EXPECT_EQ(s.picture_rgba, window_frame({}));
 }
 
+TEST_F(WebScreenTest, ScreensOfTwoSizesInTurnKeepThePictureWhole) {
+    // Given the text screen and a graphics view of another size, in turn,
+    // as each plot goes from the settings screen to the view and back
+    WebScreen s;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ASSERT_TRUE(pc::video_set_mode(m.video, 3));
+        scribble();
+        m.video.cursor_row = 3;
+        m.video.cursor_col = 9;
+        web_screen_render(s, m.video, {.cursor_on = true}, false);
+        EXPECT_EQ(s.picture_rgba, window_frame({.cursor_on = true}));
+        // When only the cursor blinks, then when a cell changes
+        web_screen_render(s, m.video, {.cursor_on = false}, true);
+        EXPECT_EQ(s.picture_rgba, window_frame({.cursor_on = false}));
+        m.video.text[5] = {'Q', 0x1E};
+        m.video.changed = true;
+        web_screen_render(s, m.video, {.cursor_on = false}, false);
+        EXPECT_EQ(s.picture_rgba, window_frame({.cursor_on = false}));
+        // Then the view, and a pixel changed in it: always the window's picture
+        ASSERT_TRUE(pc::video_set_mode(m.video, 17));
+        scribble();
+        web_screen_render(s, m.video, {}, false);
+        EXPECT_EQ(s.changed.w_px * s.changed.h_px, 640 * 480);
+        pc::video_set_pixel(m.video, 7, 7, pc::video_get_pixel(m.video, 7, 7) ^ 1u);
+        web_screen_render(s, m.video, {}, false);
+        EXPECT_EQ(s.changed.w_px * s.changed.h_px, 1);
+        EXPECT_EQ(s.picture_rgba, window_frame({}));
+    }
+}
+
 TEST_F(WebScreenTest, ACursorBlinkRedrawsItsCellAsAWholeRenderWould) {
     // Given the text screen rendered with the cursor on at row 7, column 30
     scribble();

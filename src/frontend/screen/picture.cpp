@@ -51,26 +51,63 @@ void render_by_pixel(const pc::VideoAdapter& v, const Palette32& palette, Frame&
     }
 }
 
-void render_packed(const pc::VideoAdapter& v, const Palette32& palette, Frame& frame) {
-    const int bpp = v.info.bits_per_pixel;
-    const int per_byte = 8 / bpp;
-    const auto mask = static_cast<uint8_t>((1 << bpp) - 1);
+// A byte at a time: its pixels, most significant bits first, then what is
+// left of a row that ends inside a byte. The depth is a constant, so that
+// each byte's pixels come out of one unrolled loop.
+template <int BPP>
+void render_packed_at(const pc::VideoAdapter& v, const Palette32& palette, Frame& frame) {
+    constexpr int PER_BYTE = 8 / BPP;
+    constexpr unsigned MASK = (1u << BPP) - 1;
+    const int whole_bytes = frame.w_px / PER_BYTE;
     for (int y = 0; y < frame.h_px; ++y) {
         const uint8_t* src = &v.memory[static_cast<size_t>(y) * static_cast<size_t>(v.bytes_per_row)];
         uint32_t* row = &frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.w_px)];
-        for (int x = 0; x < frame.w_px; ++x) {
-            const int shift = 8 - bpp * (1 + x % per_byte);
-            row[x] = palette[(src[x / per_byte] >> shift) & mask];
+        for (int byte = 0; byte < whole_bytes; ++byte) {
+            const unsigned bits = src[byte];
+            uint32_t* out = row + PER_BYTE * byte;
+            for (int k = 0; k < PER_BYTE; ++k) out[k] = palette[(bits >> (8 - BPP * (k + 1))) & MASK];
+        }
+        for (int x = PER_BYTE * whole_bytes; x < frame.w_px; ++x) {
+            row[x] = palette[(src[x / PER_BYTE] >> (8 - BPP * (1 + x % PER_BYTE))) & MASK];
         }
     }
 }
 
+// Depths 1, 2, 4 and 8 (layout_is_whole has made sure of it).
+void render_packed(const pc::VideoAdapter& v, const Palette32& palette, Frame& frame) {
+    switch (v.info.bits_per_pixel) {
+    case 1: return render_packed_at<1>(v, palette, frame);
+    case 2: return render_packed_at<2>(v, palette, frame);
+    case 4: return render_packed_at<4>(v, palette, frame);
+    default: return render_packed_at<8>(v, palette, frame);
+    }
+}
+
+// Bit 7 - k of a plane byte moved to bit 4k: a byte of each of the four
+// planes, spread and shifted by its plane, gives eight 4-bit colours at once.
+constexpr std::array<uint32_t, 256> PLANE_BITS_SPREAD = [] {
+    std::array<uint32_t, 256> spread{};
+    for (uint32_t b = 0; b < 256; ++b) {
+        for (uint32_t k = 0; k < 8; ++k) spread[b] |= ((b >> (7 - k)) & 1u) << (4 * k);
+    }
+    return spread;
+}();
+
 void render_planar(const pc::VideoAdapter& v, const Palette32& palette, Frame& frame) {
     const auto plane_size = static_cast<size_t>(v.plane_size);
+    const int whole_bytes = frame.w_px / 8;
     for (int y = 0; y < frame.h_px; ++y) {
         const uint8_t* src = &v.memory[static_cast<size_t>(y) * static_cast<size_t>(v.bytes_per_row)];
         uint32_t* row = &frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.w_px)];
-        for (int x = 0; x < frame.w_px; ++x) {
+        for (int byte = 0; byte < whole_bytes; ++byte) {
+            const auto offset = static_cast<size_t>(byte);
+            const uint32_t colours = PLANE_BITS_SPREAD[src[offset]] | PLANE_BITS_SPREAD[src[plane_size + offset]] << 1 |
+                                     PLANE_BITS_SPREAD[src[2 * plane_size + offset]] << 2 |
+                                     PLANE_BITS_SPREAD[src[3 * plane_size + offset]] << 3;
+            uint32_t* out = row + 8 * byte;
+            for (int k = 0; k < 8; ++k) out[k] = palette[(colours >> (4 * k)) & 0xFu];
+        }
+        for (int x = 8 * whole_bytes; x < frame.w_px; ++x) {
             const int bit = 7 - (x & 7);
             const size_t offset = static_cast<size_t>(x >> 3);
             unsigned colour = 0;
@@ -191,11 +228,14 @@ Cell pointer_cell(const pc::VideoAdapter& v, const FrameOptions& options) {
 
 }  // namespace
 
-Palette32 expand_palette(const std::array<std::array<uint8_t, 3>, 256>& rgb) {
+Palette32 expand_palette(const std::array<std::array<uint8_t, 3>, 256>& rgb, PixelOrder order) {
+    // The shifts of red and blue; green and alpha stay where they are.
+    const int red_shift = order == PixelOrder::ARGB ? 16 : 0;
+    const int blue_shift = 16 - red_shift;
     Palette32 out{};
     for (size_t i = 0; i < rgb.size(); ++i) {
-        out[i] = BLACK | static_cast<uint32_t>(rgb[i][0]) << 16 |
-                 static_cast<uint32_t>(rgb[i][1]) << 8 | rgb[i][2];
+        out[i] = BLACK | static_cast<uint32_t>(rgb[i][0]) << red_shift | static_cast<uint32_t>(rgb[i][1]) << 8 |
+                 static_cast<uint32_t>(rgb[i][2]) << blue_shift;
     }
     return out;
 }
@@ -218,7 +258,7 @@ void render_graphics(const pc::VideoAdapter& v, const Palette32& palette, Frame&
 }
 
 void render_frame(const pc::VideoAdapter& v, const FrameOptions& options, Frame& frame) {
-    const Palette32 palette = expand_palette(pc::video_visible_palette(v));
+    const Palette32 palette = expand_palette(pc::video_visible_palette(v), options.order);
     if (v.info.graphics) {
         render_graphics(v, palette, frame);
         if (options.pointer_shown) {
@@ -234,7 +274,7 @@ void render_frame(const pc::VideoAdapter& v, const FrameOptions& options, Frame&
 bool render_text_row(const pc::VideoAdapter& v, const FrameOptions& options, int text_row, Frame& frame) {
     const FrameSize size = frame_size(v.info);
     if (v.info.graphics || frame.w_px != size.w_px || frame.h_px != size.h_px) return false;
-    const Palette32 palette = expand_palette(pc::video_visible_palette(v));
+    const Palette32 palette = expand_palette(pc::video_visible_palette(v), options.order);
     render_text(v, palette, options.cursor_on, pointer_cell(v, options), text_row, text_row, frame);
     return true;
 }

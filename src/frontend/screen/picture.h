@@ -17,8 +17,13 @@
 
 using Palette32 = std::array<uint32_t, 256>;
 
-// 8-bit RGB triples to opaque 0xFFRRGGBB pixels.
-Palette32 expand_palette(const std::array<std::array<uint8_t, 3>, 256>& rgb);
+// How a frame's 32-bit pixels hold their colour: as 0xAARRGGBB, or as the
+// bytes red, green, blue, alpha in memory, the order of a browser's canvas
+// (0xAABBGGRR on a little-endian machine).
+enum class PixelOrder : uint8_t { ARGB, CANVAS_BYTES };
+
+// 8-bit RGB triples to opaque pixels: 0xFFRRGGBB, or in the canvas's order.
+Palette32 expand_palette(const std::array<std::array<uint8_t, 3>, 256>& rgb, PixelOrder order = PixelOrder::ARGB);
 
 struct Frame {
     int w_px = 0;
@@ -41,6 +46,7 @@ struct FrameOptions {
     bool pointer_shown = false;  // the mouse driver shows its pointer
     int pointer_x = 0;           // on the driver's virtual screen
     int pointer_y = 0;
+    PixelOrder order = PixelOrder::ARGB;  // of render_frame's and render_text_row's pixels
 };
 
 // Converts the adapter's picture into frame (resized to frame_size), the

@@ -6,7 +6,7 @@
 namespace {
 
 // 0xAARRGGBB to the canvas's bytes red, green, blue, alpha as one
-// little-endian word.
+// little-endian word (the pointer, which its own module draws so).
 uint32_t to_rgba(uint32_t p) {
     return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
 }
@@ -19,8 +19,10 @@ void to_rgba(const Frame& f, std::vector<uint32_t>& out) {
 }  // namespace
 
 void web_screen_render(WebScreen& s, const pc::VideoAdapter& v, const FrameOptions& options, bool only_cursor) {
+    // The picture is drawn in the canvas's own byte order, ready to hand over.
     FrameOptions plain = options;
     plain.pointer_shown = false;
+    plain.order = PixelOrder::CANVAS_BYTES;
     // The rows to compare with what the canvas holds: all, or the cursor's.
     int from_y = 0;
     int to_y = s.frame.h_px;
@@ -35,23 +37,30 @@ void web_screen_render(WebScreen& s, const pc::VideoAdapter& v, const FrameOptio
     if (s.frame.w_px != s.w_px || s.frame.h_px != s.h_px || s.picture_rgba.size() != size) {
         s.w_px = s.frame.w_px;
         s.h_px = s.frame.h_px;
-        to_rgba(s.frame, s.picture_rgba);
+        // A picture of a new size is all new: taken whole, without a copy.
+        // The frame keeps the old pixels at the new size; only rows drawn
+        // afresh are ever compared, so they never show.
+        s.picture_rgba.swap(s.frame.pixels);
+        s.frame.pixels.resize(size);
         s.changed = ScreenRect{0, 0, s.w_px, s.h_px};
     } else {
+        // Each row's changed span, from the first and the last pixel that
+        // differ, is copied over.
         int first = s.h_px, last = -1, left = s.w_px, right = -1;
-        const auto w = static_cast<size_t>(s.w_px);
+        const int w = s.w_px;
         for (int y = from_y; y < to_y; ++y) {
-            const uint32_t* from = &s.frame.pixels[static_cast<size_t>(y) * w];
-            uint32_t* to = &s.picture_rgba[static_cast<size_t>(y) * w];
-            for (size_t x = 0; x < w; ++x) {
-                const uint32_t p = to_rgba(from[x]);
-                if (p == to[x]) continue;
-                to[x] = p;
-                first = std::min(first, y);
-                last = y;
-                left = std::min(left, static_cast<int>(x));
-                right = std::max(right, static_cast<int>(x));
-            }
+            const uint32_t* from = &s.frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(w)];
+            uint32_t* to = &s.picture_rgba[static_cast<size_t>(y) * static_cast<size_t>(w)];
+            int x0 = 0;
+            while (x0 < w && from[x0] == to[x0]) ++x0;
+            if (x0 == w) continue;
+            int x1 = w - 1;
+            while (from[x1] == to[x1]) --x1;
+            std::copy(from + x0, from + x1 + 1, to + x0);
+            first = std::min(first, y);
+            last = y;
+            left = std::min(left, x0);
+            right = std::max(right, x1);
         }
         s.changed = last < 0 ? ScreenRect{} : ScreenRect{left, first, right - left + 1, last - first + 1};
     }

@@ -43,6 +43,10 @@ TEST(Palette, ExpandsToOpaquePixels) {
     EXPECT_EQ(p[1], 0xFFFF0000u);
     EXPECT_EQ(p[2], 0xFF123456u);
     EXPECT_EQ(p[255], 0xFFFFFFFFu);
+    // and in a canvas's byte order, red first in memory
+    const Palette32 canvas = expand_palette(rgb, PixelOrder::CANVAS_BYTES);
+    EXPECT_EQ(canvas[1], 0xFF0000FFu);
+    EXPECT_EQ(canvas[2], 0xFF563412u);
 }
 
 TEST_F(PictureTest, EveryGraphicsModeConvertsPixelForPixel) {
