@@ -100,6 +100,8 @@ TEST_F(WebScreenTest, ScreensOfTwoSizesInTurnKeepThePictureWhole) {
         m.video.changed = true;
         web_screen_render(s, m.video, {.cursor_on = false}, false);
         EXPECT_EQ(s.picture_rgba, window_frame({.cursor_on = false}));
+        web_screen_render(s, m.video, {.cursor_on = true}, true);
+        EXPECT_EQ(s.picture_rgba, window_frame({.cursor_on = true}));
         // Then the view, and a pixel changed in it: always the window's picture
         ASSERT_TRUE(pc::video_set_mode(m.video, 17));
         scribble();

@@ -26,12 +26,13 @@ void web_screen_render(WebScreen& s, const pc::VideoAdapter& v, const FrameOptio
     // The rows to compare with what the canvas holds: all, or the cursor's.
     int from_y = 0;
     int to_y = s.frame.h_px;
-    if (only_cursor && render_text_row(v, plain, v.cursor_row, s.frame)) {
-        from_y = std::min<int>(v.cursor_row * TEXT_CELL_H_PX, s.frame.h_px);
-        to_y = std::min(from_y + TEXT_CELL_H_PX, s.frame.h_px);
-    } else {
+    const bool drew_whole = !(only_cursor && render_text_row(v, plain, v.cursor_row, s.frame));
+    if (drew_whole) {
         render_frame(v, plain, s.frame);
         to_y = s.frame.h_px;
+    } else {
+        from_y = std::min<int>(v.cursor_row * TEXT_CELL_H_PX, s.frame.h_px);
+        to_y = std::min(from_y + TEXT_CELL_H_PX, s.frame.h_px);
     }
     const auto size = static_cast<size_t>(s.frame.w_px) * static_cast<size_t>(s.frame.h_px);
     if (s.frame.w_px != s.w_px || s.frame.h_px != s.h_px || s.picture_rgba.size() != size) {
@@ -45,7 +46,8 @@ void web_screen_render(WebScreen& s, const pc::VideoAdapter& v, const FrameOptio
         s.changed = ScreenRect{0, 0, s.w_px, s.h_px};
     } else {
         // Each row's changed span, from the first and the last pixel that
-        // differ, is copied over.
+        // differ: a whole new frame is then taken as it is (swapped, not
+        // copied), the cursor's rows have their spans copied over.
         int first = s.h_px, last = -1, left = s.w_px, right = -1;
         const int w = s.w_px;
         for (int y = from_y; y < to_y; ++y) {
@@ -56,13 +58,14 @@ void web_screen_render(WebScreen& s, const pc::VideoAdapter& v, const FrameOptio
             if (x0 == w) continue;
             int x1 = w - 1;
             while (from[x1] == to[x1]) --x1;
-            std::copy(from + x0, from + x1 + 1, to + x0);
+            if (!drew_whole) std::copy(from + x0, from + x1 + 1, to + x0);
             first = std::min(first, y);
             last = y;
             left = std::min(left, x0);
             right = std::max(right, x1);
         }
         s.changed = last < 0 ? ScreenRect{} : ScreenRect{left, first, right - left + 1, last - first + 1};
+        if (drew_whole) s.picture_rgba.swap(s.frame.pixels);
     }
     s.pointer = render_pointer(v, options);
     web_screen_render_pointer(s);
