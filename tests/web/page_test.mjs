@@ -76,12 +76,9 @@ async function expectSnapshot(page, snapshots, name) {
 // or the text pointer's cell corner, at (x, y) of the picture ('pointer X Y'
 // steps are the page's alone).
 async function expectPointerAt(page, x, y) {
-  const first = await page.evaluate(() => {
-    const canvas = document.getElementById('pointer');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    for (let i = 3; i < data.length; i += 4) if (data[i]) return [((i - 3) / 4) % canvas.width, Math.floor((i - 3) / 4 / canvas.width)];
-    return null;
-  });
+  const { width, rgba } = await canvasPixels(page, 'pointer');
+  let first = null;
+  for (let i = 3; i < rgba.length && !first; i += 4) if (rgba[i]) first = [((i - 3) / 4) % width, Math.floor((i - 3) / 4 / width)];
   assert.deepEqual(first, [x, y], 'the pointer');
 }
 
@@ -318,6 +315,21 @@ const LAYOUTS = [
   ['the phone turned', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, null],
 ];
 
+// Each canvas's top-left part the picture's size covers the picture's box
+// exactly (the canvases may be larger than the picture).
+async function expectCanvasesFitBox(page, name) {
+  const fits = await page.evaluate(() => {
+    const b = document.getElementById('screen-box').getBoundingClientRect();
+    const { w, h } = velmoraPage.pictureSize();
+    return ['screen', 'pointer'].map((id) => {
+      const canvas = document.getElementById(id), r = canvas.getBoundingClientRect();
+      const off = [r.left - b.left, r.top - b.top, r.width * w / canvas.width - b.width, r.height * h / canvas.height - b.height];
+      return off.every((v) => Math.abs(v) < 1 / 32) || `${id} off the box by ${off}`;
+    });
+  });
+  assert.deepEqual(fits, [true, true], name);
+}
+
 test('the picture fills the largest 4:3 box below the toolbar, on whole device pixels', async () => {
   const page = await openPage(chromium, url);
   for (const [name, viewport, cssSize] of LAYOUTS) {
@@ -325,11 +337,12 @@ test('the picture fills the largest 4:3 box below the toolbar, on whole device p
     await waitIdle(page);
     await settled(page);
     const m = await page.evaluate(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
+      const r = document.getElementById('screen-box').getBoundingClientRect();
       const s = document.getElementById('stage').getBoundingClientRect();
       return { w: r.width, h: r.height, x: r.left - s.left, y: r.top - s.top, stageW: s.width, stageH: s.height,
                ratio: devicePixelRatio };
     });
+    await expectCanvasesFitBox(page, name);
     // Layout reckons in 1/64 CSS px: a device pixel is whole within that.
     const device = (v) => (Math.abs(v * m.ratio - Math.round(v * m.ratio)) <= m.ratio / 64 ? Math.round(v * m.ratio) : v * m.ratio);
     assert.ok(m.x >= 0 && m.y >= 0 && m.x + m.w <= m.stageW + 0.01 && m.y + m.h <= m.stageH + 0.01, name + ': inside the stage ' + JSON.stringify(m));
@@ -418,7 +431,7 @@ const pixelSpot = (page, x, y) => pictureSpot(page, 0, 0, x, y);
 // come at whole CSS pixels: the first pixel from (x, y) on that one reaches.
 function reachablePixel(page, x, y) {
   return page.evaluate((px, py) => {
-    const r = document.getElementById('screen').getBoundingClientRect();
+    const r = document.getElementById('screen-box').getBoundingClientRect();
     const reach = (start, size, units, u) => {
       for (;; ++u) if (Math.ceil(start + u * size / units) < start + (u + 1) * size / units) return u;
     };
@@ -441,7 +454,7 @@ test('by touch on a phone: a tap brings up the keyboard, the key bar plots, a dr
     await waitIdle(page);
   };
   const cell = await page.evaluate(() => {
-    const r = document.getElementById('screen').getBoundingClientRect();
+    const r = document.getElementById('screen-box').getBoundingClientRect();
     return { x: r.left + 9.5 * r.width / 80, y: r.top + 4.5 * r.height / 25 };
   });
   await page.touchscreen.tap(cell.x, cell.y);
@@ -510,7 +523,7 @@ test('the text cursor blinks over the canvas, by itself, where the Print Screen 
   const cursor = await page.evaluate(() => {
     const e = document.getElementById('cursor');
     const across = (v, size) => Math.round(parseFloat(v) * size / 100);
-    const w = document.getElementById('screen').width, h = document.getElementById('screen').height;
+    const { w, h } = velmoraPage.pictureSize();
     return { shown: !e.hidden, left: across(e.style.left, w), top: across(e.style.top, h),
              width: across(e.style.width, w), height: across(e.style.height, h),
              colour: getComputedStyle(e).backgroundColor,
