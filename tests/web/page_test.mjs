@@ -359,6 +359,77 @@ test('the picture fills the largest 4:3 box below the toolbar, on whole device p
   await page.close();
 });
 
+// What the page shows, device pixel for device pixel, against the
+// canvases' pixels (the pointer over the picture; the cursor's blink
+// hidden): each device pixel of the box must be one of the picture pixels it
+// overlaps, never a blend, never a pixel from beyond the picture; around the
+// box (past the focus ring) the stage is bare. The browser may paint the box
+// a device pixel off its layout position, so the nearest fitting place counts.
+const RING_CSS_PX = 4;
+const BARE = [0, 0, 0];
+async function expectShownAsDrawn(page, name) {
+  const picture = await canvasPixels(page), pointer = await canvasPixels(page, 'pointer');
+  const { width: w, height: h } = picture;
+  const at = await page.evaluate(() => {
+    document.getElementById('cursor').style.visibility = 'hidden';
+    const b = document.getElementById('screen-box').getBoundingClientRect();
+    const device = (v) => Math.round(v * devicePixelRatio);
+    return { ratio: devicePixelRatio, box: { x: device(b.left), y: device(b.top), w: device(b.width), h: device(b.height) },
+             stageTop: device(document.getElementById('stage').getBoundingClientRect().top) };
+  });
+  await settled(page);
+  const shot = readPng(Buffer.from(await page.screenshot()));
+  await page.evaluate(() => { document.getElementById('cursor').style.visibility = ''; });
+  const ring = Math.ceil(RING_CSS_PX * at.ratio);
+  // The picture's units a device pixel overlaps, along one direction.
+  const overlapped = (units, devices) => Array.from({ length: devices }, (_, d) => {
+    const first = Math.floor(d * units / devices), last = Math.min(units - 1, Math.ceil((d + 1) * units / devices) - 1);
+    return Array.from({ length: last - first + 1 }, (_, k) => first + k);
+  });
+  const across = overlapped(w, at.box.w), down = overlapped(h, at.box.h);
+  const expected = (x, y) => {
+    const i = 4 * (y * w + x);
+    return pointer.rgba[i + 3] ? pointer.rgba.subarray(i, i + 3) : picture.rgba.subarray(i, i + 3);
+  };
+  // The device pixels of the stage that are wrong with the box at (boxX, boxY), at most
+  // `enough`; the box's alone unless `around`.
+  const wrongPixels = (boxX, boxY, enough, around) => {
+    const wrong = [];
+    for (let sy = at.stageTop; sy < shot.height && wrong.length < enough; ++sy) {
+      for (let sx = 0; sx < shot.width && wrong.length < enough; ++sx) {
+        const seen = shot.rgba.subarray(4 * (sy * shot.width + sx), 4 * (sy * shot.width + sx) + 3);
+        const dx = sx - boxX, dy = sy - boxY;
+        if (dx >= 0 && dy >= 0 && dx < at.box.w && dy < at.box.h) {
+          if (!down[dy].some((y) => across[dx].some((x) => expected(x, y).every((v, k) => v === seen[k])))) {
+            wrong.push(`(${dx}, ${dy}) of the box`);
+          }
+        } else if (around && (dx < -ring || dy < -ring || dx >= at.box.w + ring || dy >= at.box.h + ring) &&
+                   !BARE.every((v, k) => v === seen[k])) {
+          wrong.push(`(${sx}, ${sy}) of the page`);
+        }
+      }
+    }
+    return wrong;
+  };
+  const OFF = [[0, 0], [1, 0], [0, 1], [1, 1], [-1, 0], [0, -1], [-1, -1], [1, -1], [-1, 1]];
+  const [ox, oy] = OFF.find(([x, y]) => !wrongPixels(at.box.x + x, at.box.y + y, 1, false).length) || [0, 0];
+  assert.deepEqual(wrongPixels(at.box.x + ox, at.box.y + oy, 5, true), [],
+                   `${name}: the ${at.box.w} x ${at.box.h} device pixels of the box are the picture, the page around it bare`);
+}
+
+test('what the box shows is the picture, sharp, on the text screen, in the view and on the text screen again', async () => {
+  // Three device pixels a picture pixel across (and down in the view).
+  const page = await openPage(chromium, url, '', { viewport: { width: 1440, height: 820, deviceScaleFactor: 2 } });
+  await playStep(page, ['type', RELATION]);
+  await expectShownAsDrawn(page, 'settings');
+  await playStep(page, ['pixel', 240, 120]);
+  await playStep(page, ['key', 'Ctrl+P']);
+  await expectShownAsDrawn(page, 'view');
+  await playStep(page, ['key', 'Enter']);
+  await expectShownAsDrawn(page, 'settings again');
+  await page.close();
+});
+
 // The keys the program uses and a browser would take for itself.
 const PROGRAM_KEYS = ['F2', 'F4', 'F5', 'F6', 'F8', 'Tab', 'Esc', 'Ctrl+S', 'Enter', 'Ctrl+R', 'Enter', 'Ctrl+V', 'Esc', 'Ctrl+Q'];
 // (Ctrl+Q last: it ends the program.)
