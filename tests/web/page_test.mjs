@@ -571,37 +571,40 @@ test('Save picture downloads the screen as the window\'s Print Screen saves it',
   await page.close();
 });
 
-test('the text cursor blinks over the canvas, by itself, where the Print Screen draws it', async () => {
+test('the text cursor blinks over the canvas, by itself, where the Print Screen draws it, also back from the view', async () => {
   const page = await openPage(chromium, url);
-  await playStep(page, ['type', RELATION]);
-  await waitIdle(page);
-  const picture = join(chromium.downloads, 'velmora-001.png');
-  rmSync(picture, { force: true });
-  await page.click('#save-picture');
-  for (let i = 0; i < 500 && !existsSync(picture); ++i) await new Promise((done) => setTimeout(done, 20));
-  // The canvas holds the screen without the cursor, the Print Screen with it:
-  // they differ in the cursor's lines alone.
-  const saved = readPng(readFileSync(picture)), shown = await canvasPixels(page);
-  assert.deepEqual([shown.width, shown.height], [saved.width, saved.height]);
-  let left = Infinity, top = Infinity, right = -1, bottom = -1, colour = null;
-  for (let i = 0; i < saved.rgba.length; i += 4) {
-    if (saved.rgba.subarray(i, i + 3).every((v, k) => v === shown.rgba[i + k])) continue;
-    const x = (i / 4) % saved.width, y = Math.floor(i / 4 / saved.width);
-    left = Math.min(left, x); top = Math.min(top, y); right = Math.max(right, x); bottom = Math.max(bottom, y);
-    colour = colour || `rgb(${saved.rgba[i]}, ${saved.rgba[i + 1]}, ${saved.rgba[i + 2]})`;
+  const rounds = [['typed', [['type', RELATION]]], ['back from the view', [['key', 'Ctrl+P'], ['key', 'Enter']]]];
+  for (const [index, [name, steps]] of rounds.entries()) {
+    for (const step of steps) await playStep(page, step);
+    await waitIdle(page);
+    const picture = join(chromium.downloads, `velmora-${String(index + 1).padStart(3, '0')}.png`);
+    rmSync(picture, { force: true });
+    await page.click('#save-picture');
+    for (let i = 0; i < 500 && !existsSync(picture); ++i) await new Promise((done) => setTimeout(done, 20));
+    // The canvas holds the screen without the cursor, the Print Screen with it:
+    // they differ in the cursor's lines alone.
+    const saved = readPng(readFileSync(picture)), shown = await canvasPixels(page);
+    assert.deepEqual([shown.width, shown.height], [saved.width, saved.height], name);
+    let left = Infinity, top = Infinity, right = -1, bottom = -1, colour = null;
+    for (let i = 0; i < saved.rgba.length; i += 4) {
+      if (saved.rgba.subarray(i, i + 3).every((v, k) => v === shown.rgba[i + k])) continue;
+      const x = (i / 4) % saved.width, y = Math.floor(i / 4 / saved.width);
+      left = Math.min(left, x); top = Math.min(top, y); right = Math.max(right, x); bottom = Math.max(bottom, y);
+      colour = colour || `rgb(${saved.rgba[i]}, ${saved.rgba[i + 1]}, ${saved.rgba[i + 2]})`;
+    }
+    assert.ok(right >= 0, name + ': the Print Screen shows a cursor');
+    const cursor = await page.evaluate(() => {
+      const e = document.getElementById('cursor');
+      const across = (v, size) => Math.round(parseFloat(v) * size / 100);
+      const { w, h } = velmoraPage.pictureSize();
+      return { shown: !e.hidden, left: across(e.style.left, w), top: across(e.style.top, h),
+               width: across(e.style.width, w), height: across(e.style.height, h),
+               colour: getComputedStyle(e).backgroundColor,
+               blinking: e.getAnimations().some((a) => a.playState === 'running') };
+    });
+    assert.deepEqual(cursor, { shown: true, left, top, width: right - left + 1, height: bottom - top + 1, colour,
+                               blinking: true }, name);
   }
-  assert.ok(right >= 0, 'the Print Screen shows a cursor');
-  const cursor = await page.evaluate(() => {
-    const e = document.getElementById('cursor');
-    const across = (v, size) => Math.round(parseFloat(v) * size / 100);
-    const { w, h } = velmoraPage.pictureSize();
-    return { shown: !e.hidden, left: across(e.style.left, w), top: across(e.style.top, h),
-             width: across(e.style.width, w), height: across(e.style.height, h),
-             colour: getComputedStyle(e).backgroundColor,
-             blinking: e.getAnimations().some((a) => a.playState === 'running') };
-  });
-  assert.deepEqual(cursor, { shown: true, left, top, width: right - left + 1, height: bottom - top + 1, colour,
-                             blinking: true });
   await page.close();
 });
 

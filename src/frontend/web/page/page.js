@@ -688,9 +688,10 @@
     if (instance !== current) return;
     cursorLines.hidden = !lines.w;
     if (!lines.w) {
-      // A blink left running on a hidden element would tick on the page's thread.
-      if (cursorBlink) cursorBlink.cancel();
-      cursorBlink = null;
+      // A blink left running on a hidden element would tick on the page's
+      // thread; paused, it is there for the next cursor (every return from
+      // the view) without being made again.
+      if (cursorBlink) cursorBlink.pause();
       return;
     }
     const w = pictureW, h = pictureH;
@@ -705,6 +706,7 @@
                                          { opacity: 0 }], { duration: lines.periodMs, iterations: Infinity });
     }
     cursorBlink.currentTime = lines.phaseMs;
+    if (cursorBlink.playState === 'paused') cursorBlink.play();
   }
   function showPointer(frame) {
     if (pointerShown) pointerContext.clearRect(pointerShown.x, pointerShown.y, pointerShown.w, pointerShown.h);
