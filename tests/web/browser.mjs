@@ -84,12 +84,12 @@ async function pressKey(page, name) {
 // Where on the page a pixel or a text cell of the picture is: the whole CSS
 // pixel nearest its centre that still lies on it (the browser delivers
 // mouse positions in whole CSS pixels, and the picture may be scaled by any
-// factor).
+// factor). The picture fills the box; the canvases may reach beyond it.
 export async function pictureSpot(page, unitsAcross, unitsDown, x, y) {
   return page.evaluate((across, down, ux, uy) => {
-    const canvas = document.getElementById('screen');
-    const r = canvas.getBoundingClientRect();
-    const a = across || canvas.width, d = down || canvas.height;
+    const r = document.getElementById('screen-box').getBoundingClientRect();
+    const picture = velmoraPage.pictureSize();
+    const a = across || picture.w, d = down || picture.h;
     const spot = (start, size, units, u) => {
       const centre = start + (u + 0.5) * size / units;
       const on = (p) => Math.floor((p - start) / size * units) === u;
@@ -118,14 +118,14 @@ export async function playStep(page, step) {
   await waitIdle(page);
 }
 
-// The picture canvas's pixels, RGBA.
-export async function canvasPixels(page) {
-  const { width, height, base64 } = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+// The picture's pixels on its canvas (the top-left part the picture's size), RGBA.
+export async function canvasPixels(page, canvasId = 'screen') {
+  const { width, height, base64 } = await page.evaluate((id) => {
+    const { w, h } = velmoraPage.pictureSize();
+    const data = document.getElementById(id).getContext('2d').getImageData(0, 0, w, h).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return { width: canvas.width, height: canvas.height, base64: btoa(text) };
-  });
+    return { width: w, height: h, base64: btoa(text) };
+  }, canvasId);
   return { width, height, rgba: new Uint8Array(Buffer.from(base64, 'base64')) };
 }

@@ -76,12 +76,9 @@ async function expectSnapshot(page, snapshots, name) {
 // or the text pointer's cell corner, at (x, y) of the picture ('pointer X Y'
 // steps are the page's alone).
 async function expectPointerAt(page, x, y) {
-  const first = await page.evaluate(() => {
-    const canvas = document.getElementById('pointer');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    for (let i = 3; i < data.length; i += 4) if (data[i]) return [((i - 3) / 4) % canvas.width, Math.floor((i - 3) / 4 / canvas.width)];
-    return null;
-  });
+  const { width, rgba } = await canvasPixels(page, 'pointer');
+  let first = null;
+  for (let i = 3; i < rgba.length && !first; i += 4) if (rgba[i]) first = [((i - 3) / 4) % width, Math.floor((i - 3) / 4 / width)];
   assert.deepEqual(first, [x, y], 'the pointer');
 }
 
@@ -318,6 +315,21 @@ const LAYOUTS = [
   ['the phone turned', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, null],
 ];
 
+// Each canvas's top-left part the picture's size covers the picture's box
+// exactly (the canvases may be larger than the picture).
+async function expectCanvasesFitBox(page, name) {
+  const fits = await page.evaluate(() => {
+    const b = document.getElementById('screen-box').getBoundingClientRect();
+    const { w, h } = velmoraPage.pictureSize();
+    return ['screen', 'pointer'].map((id) => {
+      const canvas = document.getElementById(id), r = canvas.getBoundingClientRect();
+      const off = [r.left - b.left, r.top - b.top, r.width * w / canvas.width - b.width, r.height * h / canvas.height - b.height];
+      return off.every((v) => Math.abs(v) < 1 / 32) || `${id} off the box by ${off}`;
+    });
+  });
+  assert.deepEqual(fits, [true, true], name);
+}
+
 test('the picture fills the largest 4:3 box below the toolbar, on whole device pixels', async () => {
   const page = await openPage(chromium, url);
   for (const [name, viewport, cssSize] of LAYOUTS) {
@@ -325,11 +337,12 @@ test('the picture fills the largest 4:3 box below the toolbar, on whole device p
     await waitIdle(page);
     await settled(page);
     const m = await page.evaluate(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
+      const r = document.getElementById('screen-box').getBoundingClientRect();
       const s = document.getElementById('stage').getBoundingClientRect();
       return { w: r.width, h: r.height, x: r.left - s.left, y: r.top - s.top, stageW: s.width, stageH: s.height,
                ratio: devicePixelRatio };
     });
+    await expectCanvasesFitBox(page, name);
     // Layout reckons in 1/64 CSS px: a device pixel is whole within that.
     const device = (v) => (Math.abs(v * m.ratio - Math.round(v * m.ratio)) <= m.ratio / 64 ? Math.round(v * m.ratio) : v * m.ratio);
     assert.ok(m.x >= 0 && m.y >= 0 && m.x + m.w <= m.stageW + 0.01 && m.y + m.h <= m.stageH + 0.01, name + ': inside the stage ' + JSON.stringify(m));
@@ -343,6 +356,77 @@ test('the picture fills the largest 4:3 box below the toolbar, on whole device p
       assert.equal(device(m.w), fit, `${name}: fills ${m.stageW} x ${m.stageH}`);
     }
   }
+  await page.close();
+});
+
+// What the page shows, device pixel for device pixel, against the
+// canvases' pixels (the pointer over the picture; the cursor's blink
+// hidden): each device pixel of the box must be one of the picture pixels it
+// overlaps, never a blend, never a pixel from beyond the picture; around the
+// box (past the focus ring) the stage is bare. The browser may paint the box
+// a device pixel off its layout position, so the nearest fitting place counts.
+const RING_CSS_PX = 4;
+const BARE = [0, 0, 0];
+async function expectShownAsDrawn(page, name) {
+  const picture = await canvasPixels(page), pointer = await canvasPixels(page, 'pointer');
+  const { width: w, height: h } = picture;
+  const at = await page.evaluate(() => {
+    document.getElementById('cursor').style.visibility = 'hidden';
+    const b = document.getElementById('screen-box').getBoundingClientRect();
+    const device = (v) => Math.round(v * devicePixelRatio);
+    return { ratio: devicePixelRatio, box: { x: device(b.left), y: device(b.top), w: device(b.width), h: device(b.height) },
+             stageTop: device(document.getElementById('stage').getBoundingClientRect().top) };
+  });
+  await settled(page);
+  const shot = readPng(Buffer.from(await page.screenshot()));
+  await page.evaluate(() => { document.getElementById('cursor').style.visibility = ''; });
+  const ring = Math.ceil(RING_CSS_PX * at.ratio);
+  // The picture's units a device pixel overlaps, along one direction.
+  const overlapped = (units, devices) => Array.from({ length: devices }, (_, d) => {
+    const first = Math.floor(d * units / devices), last = Math.min(units - 1, Math.ceil((d + 1) * units / devices) - 1);
+    return Array.from({ length: last - first + 1 }, (_, k) => first + k);
+  });
+  const across = overlapped(w, at.box.w), down = overlapped(h, at.box.h);
+  const expected = (x, y) => {
+    const i = 4 * (y * w + x);
+    return pointer.rgba[i + 3] ? pointer.rgba.subarray(i, i + 3) : picture.rgba.subarray(i, i + 3);
+  };
+  // The device pixels of the stage that are wrong with the box at (boxX, boxY), at most
+  // `enough`; the box's alone unless `around`.
+  const wrongPixels = (boxX, boxY, enough, around) => {
+    const wrong = [];
+    for (let sy = at.stageTop; sy < shot.height && wrong.length < enough; ++sy) {
+      for (let sx = 0; sx < shot.width && wrong.length < enough; ++sx) {
+        const seen = shot.rgba.subarray(4 * (sy * shot.width + sx), 4 * (sy * shot.width + sx) + 3);
+        const dx = sx - boxX, dy = sy - boxY;
+        if (dx >= 0 && dy >= 0 && dx < at.box.w && dy < at.box.h) {
+          if (!down[dy].some((y) => across[dx].some((x) => expected(x, y).every((v, k) => v === seen[k])))) {
+            wrong.push(`(${dx}, ${dy}) of the box`);
+          }
+        } else if (around && (dx < -ring || dy < -ring || dx >= at.box.w + ring || dy >= at.box.h + ring) &&
+                   !BARE.every((v, k) => v === seen[k])) {
+          wrong.push(`(${sx}, ${sy}) of the page`);
+        }
+      }
+    }
+    return wrong;
+  };
+  const OFF = [[0, 0], [1, 0], [0, 1], [1, 1], [-1, 0], [0, -1], [-1, -1], [1, -1], [-1, 1]];
+  const [ox, oy] = OFF.find(([x, y]) => !wrongPixels(at.box.x + x, at.box.y + y, 1, false).length) || [0, 0];
+  assert.deepEqual(wrongPixels(at.box.x + ox, at.box.y + oy, 5, true), [],
+                   `${name}: the ${at.box.w} x ${at.box.h} device pixels of the box are the picture, the page around it bare`);
+}
+
+test('what the box shows is the picture, sharp, on the text screen, in the view and on the text screen again', async () => {
+  // Three device pixels a picture pixel across (and down in the view).
+  const page = await openPage(chromium, url, '', { viewport: { width: 1440, height: 820, deviceScaleFactor: 2 } });
+  await playStep(page, ['type', RELATION]);
+  await expectShownAsDrawn(page, 'settings');
+  await playStep(page, ['pixel', 240, 120]);
+  await playStep(page, ['key', 'Ctrl+P']);
+  await expectShownAsDrawn(page, 'view');
+  await playStep(page, ['key', 'Enter']);
+  await expectShownAsDrawn(page, 'settings again');
   await page.close();
 });
 
@@ -418,7 +502,7 @@ const pixelSpot = (page, x, y) => pictureSpot(page, 0, 0, x, y);
 // come at whole CSS pixels: the first pixel from (x, y) on that one reaches.
 function reachablePixel(page, x, y) {
   return page.evaluate((px, py) => {
-    const r = document.getElementById('screen').getBoundingClientRect();
+    const r = document.getElementById('screen-box').getBoundingClientRect();
     const reach = (start, size, units, u) => {
       for (;; ++u) if (Math.ceil(start + u * size / units) < start + (u + 1) * size / units) return u;
     };
@@ -441,7 +525,7 @@ test('by touch on a phone: a tap brings up the keyboard, the key bar plots, a dr
     await waitIdle(page);
   };
   const cell = await page.evaluate(() => {
-    const r = document.getElementById('screen').getBoundingClientRect();
+    const r = document.getElementById('screen-box').getBoundingClientRect();
     return { x: r.left + 9.5 * r.width / 80, y: r.top + 4.5 * r.height / 25 };
   });
   await page.touchscreen.tap(cell.x, cell.y);
@@ -487,37 +571,40 @@ test('Save picture downloads the screen as the window\'s Print Screen saves it',
   await page.close();
 });
 
-test('the text cursor blinks over the canvas, by itself, where the Print Screen draws it', async () => {
+test('the text cursor blinks over the canvas, by itself, where the Print Screen draws it, also back from the view', async () => {
   const page = await openPage(chromium, url);
-  await playStep(page, ['type', RELATION]);
-  await waitIdle(page);
-  const picture = join(chromium.downloads, 'velmora-001.png');
-  rmSync(picture, { force: true });
-  await page.click('#save-picture');
-  for (let i = 0; i < 500 && !existsSync(picture); ++i) await new Promise((done) => setTimeout(done, 20));
-  // The canvas holds the screen without the cursor, the Print Screen with it:
-  // they differ in the cursor's lines alone.
-  const saved = readPng(readFileSync(picture)), shown = await canvasPixels(page);
-  assert.deepEqual([shown.width, shown.height], [saved.width, saved.height]);
-  let left = Infinity, top = Infinity, right = -1, bottom = -1, colour = null;
-  for (let i = 0; i < saved.rgba.length; i += 4) {
-    if (saved.rgba.subarray(i, i + 3).every((v, k) => v === shown.rgba[i + k])) continue;
-    const x = (i / 4) % saved.width, y = Math.floor(i / 4 / saved.width);
-    left = Math.min(left, x); top = Math.min(top, y); right = Math.max(right, x); bottom = Math.max(bottom, y);
-    colour = colour || `rgb(${saved.rgba[i]}, ${saved.rgba[i + 1]}, ${saved.rgba[i + 2]})`;
+  const rounds = [['typed', [['type', RELATION]]], ['back from the view', [['key', 'Ctrl+P'], ['key', 'Enter']]]];
+  for (const [index, [name, steps]] of rounds.entries()) {
+    for (const step of steps) await playStep(page, step);
+    await waitIdle(page);
+    const picture = join(chromium.downloads, `velmora-${String(index + 1).padStart(3, '0')}.png`);
+    rmSync(picture, { force: true });
+    await page.click('#save-picture');
+    for (let i = 0; i < 500 && !existsSync(picture); ++i) await new Promise((done) => setTimeout(done, 20));
+    // The canvas holds the screen without the cursor, the Print Screen with it:
+    // they differ in the cursor's lines alone.
+    const saved = readPng(readFileSync(picture)), shown = await canvasPixels(page);
+    assert.deepEqual([shown.width, shown.height], [saved.width, saved.height], name);
+    let left = Infinity, top = Infinity, right = -1, bottom = -1, colour = null;
+    for (let i = 0; i < saved.rgba.length; i += 4) {
+      if (saved.rgba.subarray(i, i + 3).every((v, k) => v === shown.rgba[i + k])) continue;
+      const x = (i / 4) % saved.width, y = Math.floor(i / 4 / saved.width);
+      left = Math.min(left, x); top = Math.min(top, y); right = Math.max(right, x); bottom = Math.max(bottom, y);
+      colour = colour || `rgb(${saved.rgba[i]}, ${saved.rgba[i + 1]}, ${saved.rgba[i + 2]})`;
+    }
+    assert.ok(right >= 0, name + ': the Print Screen shows a cursor');
+    const cursor = await page.evaluate(() => {
+      const e = document.getElementById('cursor');
+      const across = (v, size) => Math.round(parseFloat(v) * size / 100);
+      const { w, h } = velmoraPage.pictureSize();
+      return { shown: !e.hidden, left: across(e.style.left, w), top: across(e.style.top, h),
+               width: across(e.style.width, w), height: across(e.style.height, h),
+               colour: getComputedStyle(e).backgroundColor,
+               blinking: e.getAnimations().some((a) => a.playState === 'running') };
+    });
+    assert.deepEqual(cursor, { shown: true, left, top, width: right - left + 1, height: bottom - top + 1, colour,
+                               blinking: true }, name);
   }
-  assert.ok(right >= 0, 'the Print Screen shows a cursor');
-  const cursor = await page.evaluate(() => {
-    const e = document.getElementById('cursor');
-    const across = (v, size) => Math.round(parseFloat(v) * size / 100);
-    const w = document.getElementById('screen').width, h = document.getElementById('screen').height;
-    return { shown: !e.hidden, left: across(e.style.left, w), top: across(e.style.top, h),
-             width: across(e.style.width, w), height: across(e.style.height, h),
-             colour: getComputedStyle(e).backgroundColor,
-             blinking: e.getAnimations().some((a) => a.playState === 'running') };
-  });
-  assert.deepEqual(cursor, { shown: true, left, top, width: right - left + 1, height: bottom - top + 1, colour,
-                             blinking: true });
   await page.close();
 });
 

@@ -47,9 +47,9 @@ function nativeSettingsAfterDrag() {
 // The page position of a picture pixel's centre.
 function spotOf(page, [x, y]) {
   return page.evaluate((px, py) => {
-    const canvas = document.getElementById('screen');
-    const r = canvas.getBoundingClientRect();
-    return { x: r.left + (px + 0.5) * r.width / canvas.width, y: r.top + (py + 0.5) * r.height / canvas.height };
+    const r = document.getElementById('screen-box').getBoundingClientRect();
+    const { w, h } = velmoraPage.pictureSize();
+    return { x: r.left + (px + 0.5) * r.width / w, y: r.top + (py + 0.5) * r.height / h };
   }, x, y);
 }
 

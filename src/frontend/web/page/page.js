@@ -60,6 +60,12 @@
   let heldShiftKeys = new Set();
   let pressedButtons = 0;     // pressed on the canvas, not yet released
   let audio = null;           // { context, oscillator, gain }, made at the first gesture
+  // The picture's size, which the canvases' size is not: a canvas given a new
+  // size reallocates and clears its store, and the next put on it costs ten
+  // times a small one's. So both canvases only grow, to the largest picture
+  // so far, and the box shows their top-left picture-sized part (the rest is
+  // never seen).
+  let pictureW = 0, pictureH = 0;
 
   // --- messages ---------------------------------------------------------------
   function say(text) { statusText.textContent = text; }
@@ -68,13 +74,13 @@
   // Whole multiples of the picture where they fill most of the box, else the
   // box filled (nearest-neighbour either way); placed on whole device pixels.
   function layout() {
-    const pictureW = screen.width || 640;
+    const shownW = pictureW || 640;
     const ratio = window.devicePixelRatio || 1;
     const area = stage.getBoundingClientRect();  // clientWidth would round to whole CSS pixels
     const availW = Math.floor(area.width * ratio), availH = Math.floor(area.height * ratio);
     const fitW = Math.max(1, Math.floor(Math.min(availW, availH * 4 / 3)));
-    const scale = Math.floor(fitW / pictureW);
-    const outW = scale >= 1 && scale * pictureW >= WHOLE_MULTIPLE_MIN_FILL * fitW ? scale * pictureW : fitW;
+    const scale = Math.floor(fitW / shownW);
+    const outW = scale >= 1 && scale * shownW >= WHOLE_MULTIPLE_MIN_FILL * fitW ? scale * shownW : fitW;
     const outH = Math.min(availH, Math.round(outW * 3 / 4));
     const portrait = availH > availW;  // a phone upright: the picture at the top, under the thumbs' keys
     box.style.width = (outW / ratio) + 'px';
@@ -381,11 +387,11 @@
     touchKeys.value = '';
   });
 
-  // Where the pointer was sent last, as fractions of the canvas across and down:
-  // a click from a tap or the key bar happens there.
+  // Where the pointer was sent last, as fractions of the picture across and
+  // down: a click from a tap or the key bar happens there.
   let pointerSent = { x: 0.5, y: 0.5 };
   function pointerAt(clientX, clientY) {
-    const r = screen.getBoundingClientRect();
+    const r = box.getBoundingClientRect();  // the picture; the canvases may reach beyond it
     return { x: (clientX - r.left) / r.width, y: (clientY - r.top) / r.height };
   }
   function sendMoveTo(clientX, clientY, shift) {
@@ -625,21 +631,31 @@
   }
 
   // Draws what changed: the picture's changed rectangle, the pointer alone (the
-  // pointer canvas is clear but for it).
+  // pointer canvas is clear but for it). A picture of a new size comes whole.
   let pointerShown = null;  // { x, y, w, h } on the pointer canvas
+  let presentedBy = null;   // the instance whose pointer that is
   function present(instance, frame) {
     if (instance !== current) return;
     const { w, h } = frame;
-    let pointerChanged = frame.pointerChanged;
-    if (screen.width !== w || screen.height !== h) {
+    // A program that takes the canvases over (a child, or its parent again)
+    // knows nothing of the other's pointer on them.
+    let pointerChanged = frame.pointerChanged || instance !== presentedBy;
+    presentedBy = instance;
+    if (pictureW !== w || pictureH !== h) {
       // The box depends on the picture's width alone, and working it out
       // again costs a layout of the page: a change between modes of one
       // width (the text screen and the 640-pixel modes) goes without.
-      const widthChanged = screen.width !== w;
-      screen.width = pointer.width = w;
-      screen.height = pointer.height = h;
-      pointerShown = null;
-      pointerChanged = true;
+      const widthChanged = pictureW !== w;
+      pictureW = w;
+      pictureH = h;
+      if (w > screen.width || h > screen.height) {
+        // Growing clears both canvases: the pointer is drawn again.
+        screen.width = pointer.width = Math.max(screen.width, w);
+        screen.height = pointer.height = Math.max(screen.height, h);
+        pointerShown = null;
+        pointerChanged = true;
+      }
+      fitCanvases();
       if (widthChanged) layout();
     }
     if (frame.rows) {
@@ -650,6 +666,20 @@
     instance.lastPresentMs = performance.now();
     if (!firstScreenMs) firstScreenMs = instance.lastPresentMs;
   }
+  // Both canvases scaled so that their top-left pictureW x pictureH pixels
+  // fill the box, which hides the rest (page.css sizes them by the box's two
+  // properties; only one that changed is set, a mode change mostly changes
+  // the height alone).
+  const canvasSize = { '--canvas-width': '', '--canvas-height': '' };
+  function fitCanvases() {
+    const size = { '--canvas-width': (100 * screen.width / pictureW) + '%',
+                   '--canvas-height': (100 * screen.height / pictureH) + '%' };
+    for (const name in size) {
+      if (canvasSize[name] === size[name]) continue;
+      canvasSize[name] = size[name];
+      box.style.setProperty(name, size[name]);
+    }
+  }
   // The text cursor's lines, over both canvases, blinking as an animation
   // the browser plays by itself: an idle program sleeps through the blinks.
   const cursorLines = document.getElementById('cursor');
@@ -658,12 +688,13 @@
     if (instance !== current) return;
     cursorLines.hidden = !lines.w;
     if (!lines.w) {
-      // A blink left running on a hidden element would tick on the page's thread.
-      if (cursorBlink) cursorBlink.cancel();
-      cursorBlink = null;
+      // A blink left running on a hidden element would tick on the page's
+      // thread; paused, it is there for the next cursor (every return from
+      // the view) without being made again.
+      if (cursorBlink) cursorBlink.pause();
       return;
     }
-    const w = screen.width, h = screen.height;
+    const w = pictureW, h = pictureH;
     const style = cursorLines.style;
     style.left = (100 * lines.x / w) + '%';
     style.top = (100 * lines.y / h) + '%';
@@ -675,6 +706,7 @@
                                          { opacity: 0 }], { duration: lines.periodMs, iterations: Infinity });
     }
     cursorBlink.currentTime = lines.phaseMs;
+    if (cursorBlink.playState === 'paused') cursorBlink.play();
   }
   function showPointer(frame) {
     if (pointerShown) pointerContext.clearRect(pointerShown.x, pointerShown.y, pointerShown.w, pointerShown.h);
@@ -771,6 +803,8 @@
     idle: () => !!current && current.running && current.waiting && current.queue.length === 0,
     ended: () => !!current && !current.running,
     textScreen: () => current.module.UTF8ToString(current.module._web_text_screen_utf8()),
+    // The picture shown, in its own pixels: the top-left w x h of each canvas.
+    pictureSize: () => ({ w: pictureW, h: pictureH }),
     files: listFiles,
     tones: () => toneLog.slice(),
     readFile: (name) => Array.from(current.module.FS.readFile(FILES_DIR + '/' + name)),
