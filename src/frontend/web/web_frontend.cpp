@@ -182,7 +182,7 @@ void present_if_due(pc::Machine& m, WebRun& run, bool force) {
         web_screen_render(run.screen, m.video, options, !m.video.changed);
         m.video.changed = false;
     } else {
-        run.screen.changed = ScreenRect{};
+        run.screen.changed = PictureRect{};
         run.screen.pointer = render_pointer(m.video, options);
         web_screen_render_pointer(run.screen);
     }

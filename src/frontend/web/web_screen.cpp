@@ -43,7 +43,7 @@ void web_screen_render(WebScreen& s, const pc::VideoAdapter& v, const FrameOptio
         // afresh are ever compared, so they never show.
         s.picture_rgba.swap(s.frame.pixels);
         s.frame.pixels.resize(size);
-        s.changed = ScreenRect{0, 0, s.w_px, s.h_px};
+        s.changed = PictureRect{0, 0, s.w_px, s.h_px};
     } else {
         // Each row's changed span, from the first and the last pixel that
         // differ: a whole new frame is then taken as it is (swapped, not
@@ -64,7 +64,7 @@ void web_screen_render(WebScreen& s, const pc::VideoAdapter& v, const FrameOptio
             left = std::min(left, x0);
             right = std::max(right, x1);
         }
-        s.changed = last < 0 ? ScreenRect{} : ScreenRect{left, first, right - left + 1, last - first + 1};
+        s.changed = last < 0 ? PictureRect{} : PictureRect{left, first, right - left + 1, last - first + 1};
         if (drew_whole) s.picture_rgba.swap(s.frame.pixels);
     }
     s.pointer = render_pointer(v, options);

@@ -16,7 +16,7 @@
 #include <vector>
 
 // A rectangle of the picture, in pixels; empty when w_px is 0.
-struct ScreenRect {
+struct PictureRect {
     int x_px = 0;
     int y_px = 0;
     int w_px = 0;
@@ -28,7 +28,7 @@ struct WebScreen {
     int w_px = 0;
     int h_px = 0;
     std::vector<uint32_t> picture_rgba;  // canvas byte order in memory: red, green, blue, alpha
-    ScreenRect changed;                 // what the last render changed
+    PictureRect changed;                 // what the last render changed
     PointerPicture pointer;             // empty when hidden
     std::vector<uint32_t> pointer_rgba;  // the pointer's pixels, clear where it has none
     bool pointer_changed = true;        // the last render changed the pointer canvas
