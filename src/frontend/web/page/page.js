@@ -665,6 +665,18 @@
     if (pointerChanged) showPointer(frame);
     instance.lastPresentMs = performance.now();
     if (!firstScreenMs) firstScreenMs = instance.lastPresentMs;
+    warmUp(instance);
+  }
+  // Once a page, after velmora's first screen, while the program waits: the
+  // browser compiles the code of a plot then rather than in the first plot
+  // (web_warm_up.cpp).
+  let warmedUp = false;
+  function warmUp(instance) {
+    if (warmedUp || !instance.module._web_warm_up) return;
+    warmedUp = true;
+    const later = window.requestIdleCallback || ((f) => setTimeout(f, 0));
+    // Only while it waits for input: in the middle of a plot it is too late.
+    later(() => { if (instance.running && instance.waiting) instance.module._web_warm_up(); }, { timeout: 500 });
   }
   // Both canvases scaled so that their top-left pictureW x pictureH pixels
   // fill the box, which hides the rest (page.css sizes them by the box's two
