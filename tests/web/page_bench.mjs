@@ -1,9 +1,10 @@
 // The page's figures in headless Chromium, each the median of a few runs:
-// load to first screen; a 1 x 1 plot of 640 x 480 pixels, on the page from
-// the key event to the last canvas update (a page's first plot, and its
-// later ones), beside the native program's same plot (run headless) in the
-// same run; and the main-thread time an idle page
-// takes, on the settings screen and in the view after a plot.
+// load to first screen and the warm-up plot after it; a 1 x 1 plot of
+// 640 x 480 pixels, on the page from the key event to the last canvas
+// update (a page's first plot, and its later ones), beside the native
+// program's same plot (run headless) in the same run; and the main-thread
+// time an idle page takes, on the settings screen and in the view after a
+// plot.
 //
 //   node page_bench.mjs --page build/web --velmora build/release/bin/velmora
 import { spawnSync } from 'node:child_process';
@@ -50,7 +51,7 @@ async function idleMsPerSecond(page) {
 
 const { server, url } = await serve(options.page);
 const chromium = await launchBrowser();
-const load = [], idleSettings = [], idleView = [];
+const load = [], warmUp = [], idleSettings = [], idleView = [];
 const lines = [];
 for (const relation of RELATIONS) {
   const native = [], firstPlot = [], laterPlot = [];
@@ -63,6 +64,7 @@ for (const relation of RELATIONS) {
     const page = await openPage(chromium, url);
     load.push((await page.evaluate(() => velmoraPage.timings())).firstScreenMs);
     for (const step of setup(relation)) await playStep(page, step);
+    warmUp.push((await page.evaluate(() => velmoraPage.timings())).warmUpMs);
     if (i === 0) idleSettings.push(await idleMsPerSecond(page));
     // The page's first plot runs on code the browser has just compiled;
     // later plots, after the settings screen again, run on optimised code.
@@ -82,7 +84,8 @@ for (const relation of RELATIONS) {
 }
 await chromium.close();
 server.close();
-console.log(`page: load to first screen ${median(load).toFixed(0)} ms (median of ${load.length})`);
+console.log(`page: load to first screen ${median(load).toFixed(0)} ms, then the warm-up plot while it waits ` +
+            `${median(warmUp).toFixed(0)} ms (medians of ${load.length})`);
 for (const line of lines) console.log(line);
 console.log(`idle page, main-thread time a second: settings screen ${median(idleSettings).toFixed(1)} ms, ` +
             `view after a plot ${median(idleView).toFixed(1)} ms`);

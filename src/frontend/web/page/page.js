@@ -623,6 +623,7 @@
       noteWaiting: (waiting) => {
         if (waiting && !instance.waiting) showTextScreen(instance);
         instance.waiting = waiting;
+        if (waiting) warmUpWhileWaiting(instance);
       },
       fileWritten: (path, wakeUp) => fileWritten(instance, path, wakeUp),
       filesWanted: (wakeUp) => filesWanted(instance, wakeUp),
@@ -665,18 +666,27 @@
     if (pointerChanged) showPointer(frame);
     instance.lastPresentMs = performance.now();
     if (!firstScreenMs) firstScreenMs = instance.lastPresentMs;
-    warmUp(instance);
   }
-  // Once a page, after velmora's first screen, while the program waits: the
-  // browser compiles the code of a plot then rather than in the first plot
-  // (web_warm_up.cpp).
-  let warmedUp = false;
-  function warmUp(instance) {
-    if (warmedUp || !instance.module._web_warm_up) return;
-    warmedUp = true;
+  // Once a page, the first time velmora waits for input with the browser
+  // idle: the browser compiles the code of a plot then rather than in the
+  // first plot (web_warm_up.cpp). A wait that has ended by then (the user
+  // was quicker) leaves it to the next.
+  let warmUp = 'due';  // 'asked' while the browser has yet to call back, then 'done'
+  let warmUpMs = 0;    // what it took, for the benchmark
+  function warmUpWhileWaiting(instance) {
+    if (warmUp !== 'due' || !instance.module._web_warm_up) return;
+    warmUp = 'asked';
     const later = window.requestIdleCallback || ((f) => setTimeout(f, 0));
-    // Only while it waits for input: in the middle of a plot it is too late.
-    later(() => { if (instance.running && instance.waiting) instance.module._web_warm_up(); }, { timeout: 500 });
+    later(() => {
+      if (!instance.running || !instance.waiting || instance !== current) {
+        warmUp = 'due';
+        return;
+      }
+      const start = performance.now();
+      instance.module._web_warm_up();
+      warmUpMs = performance.now() - start;
+      warmUp = 'done';
+    }, { timeout: 500 });
   }
   // Both canvases scaled so that their top-left pictureW x pictureH pixels
   // fill the box, which hides the rest (page.css sizes them by the box's two
@@ -811,7 +821,7 @@
     get program() { return current ? current.name : null; },
     // Milliseconds on the page's clock: the first picture, the last key or
     // button event, the last update of the canvases.
-    timings: () => ({ firstScreenMs, lastInputMs: current.lastInputMs, lastPresentMs: current.lastPresentMs }),
+    timings: () => ({ firstScreenMs, warmUpMs, lastInputMs: current.lastInputMs, lastPresentMs: current.lastPresentMs }),
     idle: () => !!current && current.running && current.waiting && current.queue.length === 0,
     ended: () => !!current && !current.running,
     textScreen: () => current.module.UTF8ToString(current.module._web_text_screen_utf8()),
