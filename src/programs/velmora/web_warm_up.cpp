@@ -65,7 +65,7 @@ void warm_up_evaluator(const WarmUpRelation& r) {
     evaluate_relation_row(r.code, split, variables, 0, 1, 0, 0.5, POINTS, values.data(), undefined.data());
 }
 
-// A corner of a 1 x 1 plot, drawn on a machine of its own as velmora-render
+// A strip of a 1 x 1 plot, drawn on a machine of its own as velmora-render
 // draws its tiles, and that view as the page's screen takes it: new, then
 // compared with the last.
 void warm_up_renderer_and_screen(const WarmUpRelation& r) {
@@ -105,6 +105,6 @@ bool warm_up_a_plot() {
 }
 
 #if defined(__EMSCRIPTEN__)
-// The page's call, once after velmora's first screen.
+// The page's call, once, the first time velmora waits with the browser idle.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_warm_up() { (void)warm_up_a_plot(); }
 #endif
